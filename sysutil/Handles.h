@@ -68,6 +68,9 @@ inline void CloseIcon(HICON Icon) {
 inline void CloseMemoryDC(HDC DC) {
     DeleteDC(DC);
 }
+inline void CloseRegion(HRGN Region) {
+    DeleteObject(Region);
+}
 inline void CloseSid(PSID Sid) {
     FreeSid(Sid);
 }
@@ -81,21 +84,51 @@ using TUniqueFindHandle = TUniqueHandle<HANDLE, HandleDetail::CloseFind, true>;
 using TUniqueKey = TUniqueHandle<HKEY, HandleDetail::CloseKey>;
 using TUniqueIcon = TUniqueHandle<HICON, HandleDetail::CloseIcon>;
 using TUniqueFont = TUniqueHandle<HFONT, HandleDetail::CloseGdi>;
-// A DC from CreateCompatibleDC; DCs from GetDC and BeginPaint have owners of their own.
+using TUniqueBitmap = TUniqueHandle<HBITMAP, HandleDetail::CloseGdi>;
+using TUniqueBrush = TUniqueHandle<HBRUSH, HandleDetail::CloseGdi>;
+using TUniquePen = TUniqueHandle<HPEN, HandleDetail::CloseGdi>;
+// A region handed to SetWindowRgn belongs to the window afterwards: release() it there.
+using TUniqueRegion = TUniqueHandle<HRGN, HandleDetail::CloseRegion>;
+// A DC from CreateCompatibleDC (DeleteDC); DCs from GetDC and BeginPaint are in DeviceContexts.h.
 using TUniqueMemoryDC = TUniqueHandle<HDC, HandleDetail::CloseMemoryDC>;
 using TUniqueSid = TUniqueHandle<PSID, HandleDetail::CloseSid>;
 
-// Selects an object into a DC and puts the previous one back.
+// Selects an object into a DC and puts the previous one back. Move-only; an empty guard (moved
+// from, or one whose selection failed) restores nothing.
 class TSelectObject {
 public:
-    TSelectObject(HDC DC, HGDIOBJ Object) : FDC(DC), FPrevious(SelectObject(DC, Object)) {}
-    ~TSelectObject() { SelectObject(FDC, FPrevious); }
+    TSelectObject() = default;
+    TSelectObject(HDC DC, HGDIOBJ Object) : FDC(DC), FPrevious(SelectObject(DC, Object)) {
+        // A failed selection answers null (HGDI_ERROR for a region): nothing to put back.
+        if (FPrevious == HGDI_ERROR) {
+            FPrevious = nullptr;
+        }
+    }
+    ~TSelectObject() { restore(); }
+    TSelectObject(TSelectObject&& Other) noexcept
+        : FDC(Other.FDC), FPrevious(std::exchange(Other.FPrevious, nullptr)) {}
+    TSelectObject& operator=(TSelectObject&& Other) noexcept {
+        if (this != &Other) {
+            restore();
+            FDC = Other.FDC;
+            FPrevious = std::exchange(Other.FPrevious, nullptr);
+        }
+        return *this;
+    }
     TSelectObject(const TSelectObject&) = delete;
     TSelectObject& operator=(const TSelectObject&) = delete;
 
+    explicit operator bool() const noexcept { return FPrevious != nullptr; }
+    // Puts the previous object back now.
+    void restore() noexcept {
+        if (FPrevious != nullptr) {
+            SelectObject(FDC, std::exchange(FPrevious, nullptr));
+        }
+    }
+
 private:
-    HDC FDC;
-    HGDIOBJ FPrevious;
+    HDC FDC = nullptr;
+    HGDIOBJ FPrevious = nullptr;
 };
 
 // An owned COM interface pointer.
