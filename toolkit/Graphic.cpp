@@ -1,0 +1,65 @@
+#include "toolkit/Graphic.h"
+
+#include "sysutil/Handles.h"
+#include "toolkit/Bitmap.h"
+
+void TGraphic::AssignToBitmap(TBitmap& Target) const {
+    const bool alpha = Transparent();
+    Target.SetPixelFormat(alpha ? TPixelFormat::pf32bit : TPixelFormat::pf24bit);
+    Target.SetAlphaFormat(alpha ? TAlphaFormat::afPremultiplied : TAlphaFormat::afIgnored);
+    // A new size starts cleared: transparent black for an alpha bitmap.
+    Target.SetSize(0, 0);
+    Target.SetSize(Width(), Height());
+    if (!Empty()) {
+        Target.Canvas().StretchDraw({0, 0, Width(), Height()}, *this);
+    }
+}
+
+void TGraphic::LoadFromFile(const std::wstring& FileName) {
+    const std::vector<uint8_t> data = ReadFileBytes(FileName);
+    try {
+        LoadFromMemory(data);
+    } catch (const EInvalidGraphic& error) {
+        throw EInvalidGraphic(error.Message() + L" (" + FileName + L")");
+    }
+}
+
+void TGraphic::LoadFromResource(HMODULE Module, const std::wstring& Name) {
+    LoadFromMemory(ResourceBytes(Module, Name));
+}
+
+void TGraphic::Changed() {
+    if (OnChange) {
+        OnChange();
+    }
+}
+
+std::vector<uint8_t> ReadFileBytes(const std::wstring& FileName) {
+    const TUniqueFileHandle file(CreateFileW(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                             FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER size{};
+    if (!file || !GetFileSizeEx(file.get(), &size)) {
+        throw EOSError(GetLastError(), FileName);
+    }
+    // Pictures are small; anything past 256 MB is not one.
+    if (size.QuadPart > (256 << 20)) {
+        throw EInvalidGraphic(L"The file is too large for a picture: " + FileName);
+    }
+    std::vector<uint8_t> data(static_cast<size_t>(size.QuadPart));
+    DWORD read = 0;
+    if (!data.empty() && (!ReadFile(file.get(), data.data(), static_cast<DWORD>(data.size()), &read, nullptr) ||
+                          read != data.size())) {
+        throw EOSError(GetLastError(), FileName);
+    }
+    return data;
+}
+
+std::span<const uint8_t> ResourceBytes(HMODULE Module, const std::wstring& Name) {
+    const HRSRC info = FindResourceW(Module, Name.c_str(), MAKEINTRESOURCEW(10)); // RT_RCDATA
+    const HGLOBAL loaded = info != nullptr ? LoadResource(Module, info) : nullptr;
+    const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
+    if (bytes == nullptr) {
+        throw EInvalidGraphic(L"The picture resource " + Name + L" does not exist.");
+    }
+    return {static_cast<const uint8_t*>(bytes), SizeofResource(Module, info)};
+}

@@ -1,0 +1,60 @@
+// The base of every picture: a bitmap, a PNG, a JPEG, an icon or a GIF. A picture knows its
+// size, draws itself stretched into a rectangle of a canvas and reads itself from the bytes of
+// its file; a damaged file raises EInvalidGraphic and leaves the picture as it was.
+#pragma once
+
+#include "sysutil/Exceptions.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+class TBitmap;
+class TCanvas;
+
+class EInvalidGraphic : public EError {
+public:
+    using EError::EError;
+};
+
+class TGraphic {
+public:
+    TGraphic() = default;
+    virtual ~TGraphic() = default;
+    TGraphic(const TGraphic&) = delete;
+    TGraphic& operator=(const TGraphic&) = delete;
+
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    bool Empty() const { return Width() <= 0 || Height() <= 0; }
+    // Whether some pixels are partly or wholly see-through.
+    virtual bool Transparent() const = 0;
+
+    // Draws the picture into Dest, stretched to its size. Canvases call this through Draw and
+    // StretchDraw, which raise the canvas's notifications.
+    virtual void Draw(TCanvas& Canvas, const RECT& Dest) const = 0;
+    // Gives Target this picture's size and content: 32 bits with premultiplied alpha when the
+    // picture is transparent, else 24 bits.
+    virtual void AssignToBitmap(TBitmap& Target) const;
+
+    // Reads the picture from the contents of its file; EInvalidGraphic when they are damaged.
+    virtual void LoadFromMemory(std::span<const uint8_t> Data) = 0;
+    void LoadFromFile(const std::wstring& FileName);
+    // A raw-data (RT_RCDATA) resource of Module.
+    void LoadFromResource(HMODULE Module, const std::wstring& Name);
+
+    // Called after the picture changed.
+    std::function<void()> OnChange;
+
+protected:
+    void Changed();
+};
+
+// The whole contents of a file; EOSError naming it when it cannot be read.
+std::vector<uint8_t> ReadFileBytes(const std::wstring& FileName);
+// A raw-data resource's bytes, valid while Module stays loaded; EInvalidGraphic when it is missing.
+std::span<const uint8_t> ResourceBytes(HMODULE Module, const std::wstring& Name);
