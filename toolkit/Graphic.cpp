@@ -16,12 +16,7 @@ void TGraphic::AssignToBitmap(TBitmap& Target) const {
 }
 
 void TGraphic::LoadFromFile(const std::wstring& FileName) {
-    const std::vector<uint8_t> data = ReadFileBytes(FileName);
-    try {
-        LoadFromMemory(data);
-    } catch (const EInvalidGraphic& error) {
-        throw EInvalidGraphic(error.Message() + L" (" + FileName + L")");
-    }
+    LoadPictureFile(FileName, [this](std::span<const uint8_t> Data) { LoadFromMemory(Data); });
 }
 
 void TGraphic::LoadFromResource(HMODULE Module, const std::wstring& Name) {
@@ -52,6 +47,15 @@ std::vector<uint8_t> ReadFileBytes(const std::wstring& FileName) {
         throw EOSError(GetLastError(), FileName);
     }
     return data;
+}
+
+void LoadPictureFile(const std::wstring& FileName, const std::function<void(std::span<const uint8_t>)>& Load) {
+    const std::vector<uint8_t> data = ReadFileBytes(FileName);
+    try {
+        Load(data);
+    } catch (const EInvalidGraphic& error) {
+        throw EInvalidGraphic(error.Message() + L" (" + FileName + L")");
+    }
 }
 
 std::span<const uint8_t> ResourceBytes(HMODULE Module, const std::wstring& Name) {

@@ -56,5 +56,7 @@ protected:
 
 // The whole contents of a file; EOSError naming it when it cannot be read.
 std::vector<uint8_t> ReadFileBytes(const std::wstring& FileName);
+// Gives Load the contents of FileName; an EInvalidGraphic it raises gets the file's name added.
+void LoadPictureFile(const std::wstring& FileName, const std::function<void(std::span<const uint8_t>)>& Load);
 // A raw-data resource's bytes, valid while Module stays loaded; EInvalidGraphic when it is missing.
 std::span<const uint8_t> ResourceBytes(HMODULE Module, const std::wstring& Name);
