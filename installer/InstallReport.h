@@ -1,5 +1,5 @@
-// The install report "InstallReport.ini" in the installation folder. The uninstaller reads
-// it, so its sections, keys and value forms are fixed.
+// The install report of the current installation; its format is shared with the uninstaller
+// (installer/shared/ReportFormat.h).
 #pragma once
 
 #include <string>

@@ -8,6 +8,8 @@
 #include "installer/ShowDialog.h"
 #include "installer/UninstallRecord.h"
 #include "installer/ZipArchive.h"
+#include "installer/shared/SelfDeletion.h"
+#include "installer/shared/UninstallKey.h"
 #include "sysutil/Exceptions.h"
 #include "sysutil/FileSystem.h"
 #include "sysutil/Handles.h"
@@ -22,8 +24,6 @@
 #include <vector>
 
 namespace {
-
-const wchar_t* const UninstallKeyPath = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
 // A guarded operation: its error only marks the run as failed.
 template <typename TOperation> void Guarded(TOperation&& Operation) {
@@ -68,7 +68,7 @@ std::wstring ShortcutFile(uint8_t ShellFolder) {
 }
 
 void Prepare() {
-    Setup.RegistryRecord = UninstallKeyPath + App.AppName;
+    Setup.RegistryRecord = UninstallRecordKey(App.AppName);
     Setup.RegistryHIVE = Setup.InstallPick == TInstallPick::User ? L"HKEY_CURRENT_USER" : L"HKEY_LOCAL_MACHINE";
     Guarded([] {
         Setup.InstallPath = ResolveInstallPath(Setup.InstallPath);
@@ -211,21 +211,9 @@ void StartInstalledApp() {
     CloseInstaller();
 }
 
-std::wstring SelfDeletionParameters(const std::wstring& InstallerPath) {
-    // cmd expands %...% even between quotation marks, and a quotation mark would end the
-    // quoted path: such a path is never handed to it.
-    if (InstallerPath.find_first_of(L"%\"") != std::wstring::npos) {
-        return {};
-    }
-    return L"/c \"timeout /t 3 && del \"" + InstallerPath + L"\"\"";
-}
-
 void CloseInstaller() {
-    if (AutoDelete) {
-        const std::wstring parameters = SelfDeletionParameters(InstallerExecutablePath());
-        if (!parameters.empty()) {
-            RunProgram(SystemProgramPath(L"cmd.exe"), false, parameters, false, ExpandPath(L"%SYSTEMROOT%"));
-        }
+    if (AutoDelete && !ScheduleSelfDeletion(InstallerExecutablePath(), false)) {
+        ConsoleLog(L"(!) The installer cannot delete itself: its path holds a quotation mark.");
     }
     if (Installer != nullptr && Installer->Showing()) {
         Installer->Close();

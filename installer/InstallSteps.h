@@ -30,6 +30,3 @@ void DeleteTemporaryFiles();
 void EstablishTempFolder();
 // Where step 2 exports the program archive.
 std::wstring ArchivePath();
-// The parameters of the hidden command that deletes the installer at InstallerPath, or
-// empty when that path cannot be handed to the command interpreter safely.
-std::wstring SelfDeletionParameters(const std::wstring& InstallerPath);

@@ -4,7 +4,7 @@
 #include "installer/InstallerState.h"
 #include "installer/InstanceGuard.h"
 #include "installer/ShowDialog.h"
-#include "installer/SysConsole.h"
+#include "installer/shared/SysConsole.h"
 #include "sysutil/CommandLine.h"
 #include "sysutil/FileSystem.h"
 #include "sysutil/Paths.h"

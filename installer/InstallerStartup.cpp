@@ -5,7 +5,7 @@
 #include "installer/InstanceGuard.h"
 #include "installer/PreviousInstall.h"
 #include "installer/ShowDialog.h"
-#include "installer/SysConsole.h"
+#include "installer/shared/SysConsole.h"
 #include "sysutil/CommandLine.h"
 #include "sysutil/Exceptions.h"
 #include "sysutil/Seams.h"

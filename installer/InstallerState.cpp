@@ -1,5 +1,6 @@
 #include "installer/InstallerState.h"
 
+#include "installer/shared/ProductIdentity.h"
 #include "sysutil/Paths.h"
 
 AppOptions App;
@@ -8,7 +9,6 @@ PreviousInstall Previous;
 
 TInstallerWindow* Installer = nullptr;
 const TVersionRec InstallerVersion(1, 8, 0, 0);
-const TVersionRec ReportVersion(1, 0, 0, 0);
 int32_t CurrentStep = 0;
 bool InstallFailed = false;
 uint8_t AfterFinish = 0;
@@ -51,13 +51,13 @@ std::wstring AppOptions::ExeLocation() const {
 }
 
 void SetDefaults() {
-    App.AppName = L"Fetchora";
-    App.AppFullName = L"Quorvane Media Fetcher";
+    App.AppName = ProductName;
+    App.AppFullName = ProductFullName;
     Setup.InstallPathAll = ExpandPath(L"%PROGRAMFILES%\\" + App.AppName + L"\\");
     Setup.InstallPathUser = GetAppDataPath(App.AppFullName, true, false, TAppDataKind::adLocal);
     App.AppDataPath = GetAppDataPath(App.AppName, true, false, TAppDataKind::adLocal);
-    App.Publisher = L"Halvex Software";
-    App.ProgramVersion = TVersionRec(1, 1, 0, 0);
+    App.Publisher = ProductPublisher;
+    App.ProgramVersion = ProductVersion;
     App.HelpLink = L"https://www.halvex-software.com/fetchora/";
     App.SupportLink = L"https://www.halvex-software.com/contact/";
     App.UpdateLink = App.HelpLink;

@@ -4,7 +4,7 @@
 // from the user-interface thread.
 #pragma once
 
-#include "installer/VersionRec.h"
+#include "installer/shared/VersionRec.h"
 #include "sysutil/ColorValue.h"
 #include "sysutil/Processes.h"
 
@@ -84,7 +84,6 @@ extern PreviousInstall Previous;
 
 extern TInstallerWindow* Installer;
 extern const TVersionRec InstallerVersion;
-extern const TVersionRec ReportVersion;
 extern int32_t CurrentStep;
 extern bool InstallFailed;
 // 0 nothing, 1 close the installer, 2 start the product and close.

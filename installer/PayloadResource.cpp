@@ -1,8 +1,8 @@
 #include "installer/PayloadResource.h"
 
+#include "installer/shared/WholeFile.h"
 #include "sysutil/Exceptions.h"
 #include "sysutil/Handles.h"
-#include "sysutil/PartialFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,30 +32,7 @@ TPayloadResource::TPayloadResource(const std::wstring& Name) : FName(Name) {
 }
 
 void TPayloadResource::SaveToFile(const std::wstring& FileName) const {
-    TPartialFile partial(FileName);
-    TUniqueFileHandle file(
-        CreateFileW(FileName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) {
-        const DWORD code = GetLastError();
-        // Nothing was written, and a file that could not be replaced stays.
-        partial.Complete();
-        throw EOSError(code, FileName);
-    }
-    for (size_t offset = 0; offset < FSize;) {
-        const DWORD block = static_cast<DWORD>(std::min(BlockSize, FSize - offset));
-        DWORD written = 0;
-        if (!WriteFile(file.get(), FData + offset, block, &written, nullptr)) {
-            throw EOSError(GetLastError(), FileName);
-        }
-        if (written != block) {
-            throw EOSError(ERROR_DISK_FULL, FileName);
-        }
-        offset += written;
-    }
-    if (!CloseHandle(file.release())) {
-        throw EOSError(GetLastError(), FileName);
-    }
-    partial.Complete();
+    WriteWholeFile(FileName, FData, FSize);
 }
 
 bool TPayloadResource::MatchesFile(HANDLE File) const {

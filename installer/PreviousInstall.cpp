@@ -4,6 +4,7 @@
 #include "installer/InstallerState.h"
 #include "installer/InstanceGuard.h"
 #include "installer/ShowDialog.h"
+#include "installer/shared/UninstallKey.h"
 #include "sysutil/FileSystem.h"
 #include "sysutil/Seams.h"
 #include "sysutil/WinRegistry.h"
@@ -11,7 +12,7 @@
 void FindPreviousInstall() {
     Previous.Exists = false;
     TWinRegistry registry;
-    const std::wstring record = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + App.AppName;
+    const std::wstring record = UninstallRecordKey(App.AppName);
     std::wstring key;
     if (Setup.InstallSupport != TInstallSupport::ThisUser) {
         key = L"HKEY_LOCAL_MACHINE\\" + record;

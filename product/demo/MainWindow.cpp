@@ -1,14 +1,12 @@
 #include "product/demo/MainWindow.h"
 
-#include "product/ProductInfo.h"
+#include "installer/shared/ProductIdentity.h"
 #include "sysutil/Exceptions.h"
 
 namespace {
 
 const wchar_t* const ClassName = L"FetchoraMainWindow";
-const wchar_t* const FullName = L"" FETCHORA_FULL_NAME;
 const wchar_t* const VersionLine = L"Version " FETCHORA_VERSION_TEXT;
-const wchar_t* const PublisherLine = L"" FETCHORA_PUBLISHER;
 
 constexpr int ClientWidth = 520;
 constexpr int ClientHeight = 260;
@@ -67,8 +65,8 @@ void TMainWindow::Create(HINSTANCE Instance, int ShowCommand) {
     }
     const DWORD style = WS_OVERLAPPEDWINDOW & ~(WS_MAXIMIZEBOX | WS_THICKFRAME);
     // The size is set once the DPI of the window's monitor is known.
-    if (CreateWindowExW(0, ClassName, FullName, style, CW_USEDEFAULT, CW_USEDEFAULT, ClientWidth, ClientHeight, nullptr,
-                        nullptr, Instance, this) == nullptr) {
+    if (CreateWindowExW(0, ClassName, ProductFullName, style, CW_USEDEFAULT, CW_USEDEFAULT, ClientWidth, ClientHeight,
+                        nullptr, nullptr, Instance, this) == nullptr) {
         throw EOSError(GetLastError(), L"(creating the main window)");
     }
     RECT frame{0, 0, Scale(ClientWidth), Scale(ClientHeight)};
@@ -144,10 +142,10 @@ void TMainWindow::OnPaint() {
         DrawIconEx(dc, (client.right - size) / 2, area.top, FLogo.get(), size, size, 0, nullptr, DI_NORMAL);
         area.top += size + Scale(14);
     }
-    DrawLine(dc, FTitleFont.get(), FullName, GetSysColor(COLOR_WINDOWTEXT), area);
+    DrawLine(dc, FTitleFont.get(), ProductFullName, GetSysColor(COLOR_WINDOWTEXT), area);
     area.top += Scale(6);
     DrawLine(dc, FTextFont.get(), VersionLine, GetSysColor(COLOR_WINDOWTEXT), area);
-    DrawLine(dc, FTextFont.get(), PublisherLine, GetSysColor(COLOR_GRAYTEXT), area);
+    DrawLine(dc, FTextFont.get(), ProductPublisher, GetSysColor(COLOR_GRAYTEXT), area);
     EndPaint(FHandle, &paint);
 }
 

@@ -1,8 +1,9 @@
 // The uninstaller's entry point: reads the switches, removes the installation it lies in
 // and tells the outcome in a message box (unless -silent) and on the console of whoever
 // started it. The exit code is TUninstallExit.
-#include "product/ProductInfo.h"
-#include "product/uninstaller/ConsoleOutput.h"
+#include "installer/shared/ProductIdentity.h"
+#include "installer/shared/SelfDeletion.h"
+#include "installer/shared/SysConsole.h"
 #include "product/uninstaller/Uninstaller.h"
 #include "sysutil/CommandLine.h"
 #include "sysutil/Exceptions.h"
@@ -47,18 +48,16 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         result = {TUninstallExit::Failed, Utf8ToWide(error.what())};
     }
 
-    TConsoleOutput console;
-    console.WriteLine(result.Message);
+    // Whoever started the uninstaller gets the outcome as a line: on the standard output it
+    // handed over, or on its console.
+    sysconsole::Connect(true);
+    sysconsole::QuickOutput(result.Message);
     if (!options.Silent && result.Exit != TUninstallExit::Cancelled) {
-        ShowMessage(L"Uninstall " FETCHORA_FULL_NAME, result.Message, MB_OK | Icon(result.Exit));
+        ShowMessage(std::wstring(L"Uninstall ") + ProductFullName, result.Message, MB_OK | Icon(result.Exit));
     }
     // After a failure the uninstaller stays, so that the removal can be run again.
-    if (result.Exit == TUninstallExit::Success) {
-        try {
-            ScheduleSelfDeletion(self);
-        } catch (const EError& error) {
-            console.WriteLine(error.Message());
-        }
+    if (result.Exit == TUninstallExit::Success && !ScheduleSelfDeletion(self, true)) {
+        sysconsole::QuickOutput(L"The uninstaller cannot delete itself from " + self + L"; delete it by hand.");
     }
     return static_cast<int>(result.Exit);
 }

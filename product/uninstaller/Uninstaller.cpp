@@ -1,6 +1,7 @@
 #include "product/uninstaller/Uninstaller.h"
 
-#include "product/uninstaller/InstallReport.h"
+#include "installer/shared/ReportFormat.h"
+#include "installer/shared/UninstallKey.h"
 #include "product/uninstaller/ProtectedFolders.h"
 #include "product/uninstaller/ShortcutTarget.h"
 #include "sysutil/Exceptions.h"
@@ -15,15 +16,9 @@
 
 namespace {
 
-const wchar_t* const ReportFileName = L"InstallReport.ini";
-const wchar_t* const UninstallKeys = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 // The shell folders of the shortcuts, as GetUserShellFolder numbers them.
 constexpr uint8_t StartMenuPrograms = 13;
 constexpr uint8_t Desktop = 5;
-// The self-deletion command reads the paths from these variables: cmd expands a variable
-// once, so a "%" or "^" in a path stays as it is instead of being read as syntax.
-const wchar_t* const SelfVariable = L"FETCHORA_UNINSTALLER";
-const wchar_t* const FolderVariable = L"FETCHORA_UNINSTALL_FOLDER";
 
 std::wstring ParentFolder(const std::wstring& Path) {
     const size_t separator = Path.rfind(L'\\');
@@ -145,11 +140,7 @@ void TUninstallation::CheckRegistryRecord() {
                      L"\"; an uninstall record lies in HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE.");
     }
     // Only a product's own key below the list of installed programs is ever deleted.
-    const std::wstring prefix = UninstallKeys;
-    const std::wstring name =
-        FReport.RegistryRecord.size() > prefix.size() ? FReport.RegistryRecord.substr(prefix.size()) : L"";
-    if (!SamePath(FReport.RegistryRecord.substr(0, prefix.size()), prefix) || name.empty() ||
-        name.find(L'\\') != std::wstring::npos) {
+    if (!IsUninstallRecordKey(FReport.RegistryRecord)) {
         throw EError(L"The install report names the registry key \"" + FReport.RegistryRecord +
                      L"\", which is no uninstall record.");
     }
@@ -271,19 +262,6 @@ TUninstallOptions ReadUninstallOptions(const std::vector<std::wstring>& Paramete
         }
     }
     return options;
-}
-
-void ScheduleSelfDeletion(const std::wstring& SelfPath) {
-    const std::wstring self = NormalizePath(SelfPath);
-    SetEnvironmentVariableW(SelfVariable, self.c_str());
-    SetEnvironmentVariableW(FolderVariable, ParentFolder(self).c_str());
-    const std::wstring cmd = SystemProgramPath(L"cmd.exe");
-    // Started in the system folder, which also keeps "timeout" from being found anywhere
-    // else. /d skips AutoRun commands, /v:off keeps "!" in paths literal; rmdir removes the
-    // folder only when it is empty by then.
-    const std::wstring command = std::wstring(L"/d /v:off /c timeout /t 3 /nobreak && del /f /q \"%") + SelfVariable +
-                                 L"%\" && rmdir \"%" + FolderVariable + L"%\"";
-    RunProgram(cmd, false, command, false, ParentFolder(cmd));
 }
 
 TUninstallResult Uninstall(const std::wstring& SelfPath, const TUninstallOptions& Options) {

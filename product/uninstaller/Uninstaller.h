@@ -34,9 +34,3 @@ struct TUninstallResult {
 // goes. The confirmation is asked through ShowMessage (sysutil/Seams.h); COM must be
 // initialised on the calling thread.
 TUninstallResult Uninstall(const std::wstring& SelfPath, const TUninstallOptions& Options);
-
-// Starts, through StartProgram, the hidden command interpreter that waits three seconds,
-// then deletes SelfPath and its folder if that is empty by then. The file cannot go while
-// the uninstaller runs: call this last, right before the program ends (after any message
-// box, which could otherwise outlast the wait).
-void ScheduleSelfDeletion(const std::wstring& SelfPath);

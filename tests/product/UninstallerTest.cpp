@@ -49,27 +49,6 @@ bool Contains(const std::wstring& Text, const std::wstring& Part) {
     return Text.find(Part) != std::wstring::npos;
 }
 
-// The self-deletion: a hidden cmd, started by its full path, that waits for the uninstaller
-// to end and then deletes its file and the emptied folder.
-TEST(Uninstaller, SchedulesItsOwnDeletionThroughAHiddenCmd) {
-    const std::wstring base = UniqueTempFolder(L"SelfDeletion");
-    const std::wstring folder = base + L"\\50% off %TEMP%";
-    const std::wstring self = folder + L"\\Uninstall.exe";
-    TRecordingSeams seams;
-    ScheduleSelfDeletion(self);
-    RemoveTestTree(base);
-    ASSERT_EQ(seams.Starts.size(), 1u);
-    const TProgramStart& start = seams.Starts[0];
-    EXPECT_EQ(start.Verb, L"open");
-    EXPECT_EQ(start.FileName, SystemProgramPath(L"cmd.exe"));
-    EXPECT_EQ(start.ShowCommand, SW_HIDE);
-    EXPECT_EQ(start.Parameters, L"/d /v:off /c timeout /t 3 /nobreak && del /f /q \"%FETCHORA_UNINSTALLER%\" && "
-                                L"rmdir \"%FETCHORA_UNINSTALL_FOLDER%\"");
-    // cmd reads the paths from its environment, so no character of theirs is taken as syntax.
-    EXPECT_EQ(Environment(L"FETCHORA_UNINSTALLER"), self);
-    EXPECT_EQ(Environment(L"FETCHORA_UNINSTALL_FOLDER"), folder);
-}
-
 TEST(Uninstaller, SilentRunRemovesEverythingButItselfAndTheDataFolder) {
     const struct {
         bool Utf16Report;

@@ -1,15 +1,60 @@
-#include "product/uninstaller/InstallReport.h"
+#include "installer/shared/ReportFormat.h"
 
 #include "sysutil/Exceptions.h"
 #include "sysutil/Handles.h"
+#include "sysutil/TextHelpers.h"
 
 #include <windows.h>
 
 #include <vector>
 
-const TVersionRec TInstallReport::KnownVersion(1, 0, 0, 0);
+const wchar_t* const ReportFileName = L"InstallReport.ini";
+const TVersionRec ReportVersion(1, 0, 0, 0);
 
 namespace {
+
+// Writes keys into one profile file through the system's profile functions.
+class TIniWriter {
+public:
+    explicit TIniWriter(std::wstring FileName) : FFileName(std::move(FileName)) { CreateUnicodeFile(); }
+
+    void Write(const wchar_t* Section, const wchar_t* Key, const std::wstring& Value) const {
+        if (!WritePrivateProfileStringW(Section, Key, Value.c_str(), FFileName.c_str())) {
+            throw EOSError(GetLastError(), FFileName);
+        }
+    }
+
+private:
+    // The profile functions keep the encoding of the file they find: a new file would be
+    // written in the ANSI code page, so it starts as an empty UTF-16 file with its byte-order mark.
+    void CreateUnicodeFile() const {
+        const TUniqueFileHandle file(
+            CreateFileW(FFileName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_FILE_EXISTS) {
+                return;
+            }
+            throw EOSError(error, FFileName);
+        }
+        const BYTE bom[] = {0xFF, 0xFE};
+        DWORD written = 0;
+        if (!WriteFile(file.get(), bom, sizeof(bom), &written, nullptr) || written != sizeof(bom)) {
+            throw EOSError(GetLastError(), FFileName);
+        }
+    }
+
+    std::wstring FFileName;
+};
+
+// Single booleans are written as 1 and 0, the lists as the words true and false.
+std::wstring Flag(bool Value) {
+    return Value ? L"1" : L"0";
+}
+
+std::wstring FlagList(const bool (&Values)[3]) {
+    return BooleanToText(Values[0]) + L"," + BooleanToText(Values[1]) + L"," + BooleanToText(Values[2]);
+}
 
 class TReportReader {
 public:
@@ -64,6 +109,26 @@ bool IsPlainName(const std::wstring& Name) {
 
 } // namespace
 
+void TInstallReport::Write(const std::wstring& FileName) const {
+    const TIniWriter report(FileName);
+    report.Write(L"Report", L"File Type", L"Halvex Software Installer Report");
+    report.Write(L"Report", L"Installer", L"Halvex Software Installer");
+    report.Write(L"Report", L"Version", InstallerVersion.ToString());
+    report.Write(L"Report", L"Report Version", FormatVersion.ToString());
+    report.Write(L"Application", L"Name", Name);
+    report.Write(L"Application", L"Install Path", InstallPath);
+    report.Write(L"Application", L"Data Path", DataPath);
+    report.Write(L"Application", L"Executable", Executable);
+    report.Write(L"Configuration", L"Shortcut-Menu", Flag(ShortcutMenu));
+    report.Write(L"Configuration", L"Shortcut-Desktop", Flag(ShortcutDesktop));
+    report.Write(L"Configuration", L"Options", FlagList(Options));
+    report.Write(L"Configuration", L"Extensions", FlagList(Extensions));
+    report.Write(L"Installation", L"Has EULA", Flag(HasEULA));
+    report.Write(L"Installation", L"User Install", Flag(UserInstall));
+    report.Write(L"Installation", L"Registry Record", RegistryRecord);
+    report.Write(L"Installation", L"Registry HIVE", RegistryHive);
+}
+
 TInstallReport TInstallReport::Read(const std::wstring& FileName) {
     CheckReadable(FileName);
     const TReportReader reader(FileName);
@@ -71,13 +136,13 @@ TInstallReport TInstallReport::Read(const std::wstring& FileName) {
 
     const std::wstring version = reader.Required(L"Report", L"Report Version");
     try {
-        report.ReportVersion.Parse(version);
+        report.FormatVersion.Parse(version);
     } catch (const EConvertError&) {
         throw reader.Malformed(L"Report Version", L"is \"" + version + L"\", which is no version");
     }
-    if (report.ReportVersion.NewerThan(KnownVersion)) {
-        throw EError(L"The install report " + FileName + L" has the format " + report.ReportVersion.ToString() +
-                     L", newer than this uninstaller knows (" + KnownVersion.ToString() +
+    if (report.FormatVersion.NewerThan(ReportVersion)) {
+        throw EError(L"The install report " + FileName + L" has the format " + report.FormatVersion.ToString() +
+                     L", newer than this uninstaller knows (" + ReportVersion.ToString() +
                      L"). Use the uninstaller of the newer installation.");
     }
 

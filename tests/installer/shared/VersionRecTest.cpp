@@ -1,4 +1,4 @@
-#include "installer/VersionRec.h"
+#include "installer/shared/VersionRec.h"
 #include "sysutil/Exceptions.h"
 
 #include <gtest/gtest.h>

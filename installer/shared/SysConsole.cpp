@@ -1,6 +1,5 @@
-#include "installer/SysConsole.h"
+#include "installer/shared/SysConsole.h"
 
-#include "sysutil/Exceptions.h"
 #include "sysutil/Handles.h"
 #include "sysutil/Processes.h"
 #include "sysutil/TextHelpers.h"
@@ -77,27 +76,22 @@ bool sysconsole::Connect(bool Force) {
     return true;
 }
 
-void sysconsole::QuickOutput(const std::wstring& Text) {
+bool sysconsole::QuickOutput(const std::wstring& Text) {
     if (!ConsoleAttached && !Connect(false)) {
-        return;
+        return false;
     }
     const std::wstring line = Text + L"\r\n";
     const HANDLE output = OutputHandle();
     DWORD mode = 0;
     DWORD written = 0;
-    bool ok = false;
     if (GetConsoleMode(output, &mode)) {
-        ok = WriteConsoleW(output, line.data(), static_cast<DWORD>(line.size()), &written, nullptr) &&
-             written == line.size();
-    } else {
-        // Redirected to a file or a pipe: UTF-8 bytes.
-        const std::string bytes = WideToUtf8(line);
-        ok = WriteFile(output, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-             written == bytes.size();
+        return WriteConsoleW(output, line.data(), static_cast<DWORD>(line.size()), &written, nullptr) &&
+               written == line.size();
     }
-    if (!ok) {
-        throw EOSError(GetLastError(), L"console output");
-    }
+    // Redirected to a file or a pipe: UTF-8 bytes, which keep every character of a path.
+    const std::string bytes = WideToUtf8(line);
+    return WriteFile(output, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
 }
 
 void sysconsole::Disconnect() {
