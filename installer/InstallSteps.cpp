@@ -14,7 +14,6 @@
 #include "sysutil/FileSystem.h"
 #include "sysutil/Handles.h"
 #include "sysutil/Paths.h"
-#include "sysutil/Seams.h"
 #include "sysutil/ShellRun.h"
 #include "sysutil/Shortcut.h"
 
@@ -217,9 +216,7 @@ void CloseInstaller() {
     }
     if (Installer != nullptr && Installer->Showing()) {
         Installer->Close();
-        return;
     }
-    EndProgram(InstallFailed ? ExitInstallFailed : ExitSuccess);
 }
 
 void DeleteTemporaryFiles() {

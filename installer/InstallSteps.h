@@ -19,8 +19,8 @@ void FinishInstall();
 // Performs AfterFinish: 1 closes the installer, 2 starts the product and closes.
 void DoAfterFinish();
 void StartInstalledApp();
-// Ends the installer: starts the self-deletion for "-ad", then closes the wizard window or,
-// when none is shown, ends the program with the run's exit code.
+// Ends the installer: starts the self-deletion for "-ad", then closes the wizard window,
+// which ends the message loop. Without a window the caller returns to the entry point.
 void CloseInstaller();
 // "Delete temporary files": after a confirmation, removes the exported archive and, for a
 // new installation, its folder and uninstall record.

@@ -8,10 +8,10 @@
 #include "sysutil/CommandLine.h"
 #include "sysutil/FileSystem.h"
 #include "sysutil/Paths.h"
-#include "sysutil/Seams.h"
 #include "sysutil/TextHelpers.h"
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -43,16 +43,16 @@ std::optional<int32_t> ReadInteger(const std::wstring& Text) {
     return static_cast<int32_t>(value);
 }
 
-[[noreturn]] void ShowHelp(bool FromConsole) {
+TStartOutcome ShowHelp(bool FromConsole) {
     if (!FromConsole) {
         ShowDialog(L"Help", HelpText, DialogOK);
-        EndProgram(ExitSuccess);
+        return TStartOutcome::End(ExitSuccess);
     }
     for (const std::wstring& line : SplitText(HelpText, L"\r")) {
-        sysconsole::QuickOutput(line);
+        ConsoleLog(line);
     }
     sysconsole::Disconnect();
-    EndProgram(ExitSuccess);
+    return TStartOutcome::End(ExitSuccess);
 }
 
 void PickInstallType(TInstallPick Pick) {
@@ -63,21 +63,23 @@ void PickInstallType(TInstallPick Pick) {
     Setup.InstallPick = Pick;
 }
 
-void ReadInstallPath(const std::wstring& Value, bool FromConsole) {
+// False, after the message, when the value is refused.
+bool ReadInstallPath(const std::wstring& Value, bool FromConsole) {
     const std::wstring parent = ParentFolderOf(Value);
     if (!parent.empty() && FolderExists(parent)) {
         Setup.InstallPath = Value;
-        return;
+        return true;
     }
     if (FromConsole) {
         ConsoleLog(L"(!) Attention: The installation path provided is invalid!");
     } else {
         ShowDialog(L"Error", L"The provided instalation path is invalid!", DialogOK);
     }
-    EndProgram(ExitCommandLineRefused);
+    return false;
 }
 
-void ReadOption(const std::wstring& Number, const std::wstring& Value, bool FromConsole) {
+// False, after the message, when the option number is refused.
+bool ReadOption(const std::wstring& Number, const std::wstring& Value, bool FromConsole) {
     const std::optional<int32_t> option = ReadInteger(Number);
     if (!option) {
         if (FromConsole) {
@@ -85,7 +87,7 @@ void ReadOption(const std::wstring& Number, const std::wstring& Value, bool From
         } else {
             ShowDialog(L"Error", L"The provided parameters are invalid!", DialogOK);
         }
-        EndProgram(ExitCommandLineRefused);
+        return false;
     }
     const bool state = TextToBoolean(Value);
     switch (*option) {
@@ -101,12 +103,54 @@ void ReadOption(const std::wstring& Number, const std::wstring& Value, bool From
     default:
         break;
     }
+    return true;
+}
+
+// A silent run asks nobody: without a type it installs for all users when it may and for
+// this user otherwise, and without a folder into the default folder of its type.
+void ChooseUnattendedDefaults() {
+    if (Setup.InstallPick == TInstallPick::Unset) {
+        Setup.InstallPick = IsAdmin ? TInstallPick::AllUser : TInstallPick::User;
+    }
+    if (Setup.InstallPath.empty()) {
+        Setup.InstallPath = Setup.InstallPick == TInstallPick::User ? Setup.InstallPathUser : Setup.InstallPathAll;
+    }
 }
 
 } // namespace
 
+bool SwitchGiven(const std::wstring& Switch) {
+    const int count = ParameterCount(StartCommandLine);
+    for (int index = 1; index <= count; ++index) {
+        if (GetParameter(index, StartCommandLine) == Switch) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SilentRunRequested() {
+    bool silent = false;
+    const int count = ParameterCount(StartCommandLine);
+    for (int index = 1; index <= count; ++index) {
+        const std::wstring parameter = GetParameter(index, StartCommandLine);
+        if (parameter == L"-silent" || parameter == L"-start") {
+            silent = parameter == L"-silent";
+        }
+    }
+    return silent;
+}
+
+bool ConsoleWanted() {
+    return Unattended || sysconsole::ConsoleCalled();
+}
+
 void ConsoleLog(const std::wstring& Text) {
-    if (sysconsole::ConsoleCalled()) {
+    // An unattended run writes to whatever output it was given, whoever started it.
+    if (Unattended) {
+        sysconsole::Connect(true);
+    }
+    if (ConsoleWanted()) {
         sysconsole::QuickOutput(Text);
     }
 }
@@ -127,9 +171,14 @@ std::wstring ParentFolderOf(const std::wstring& Path) {
     return folder;
 }
 
-int ReadCommandLine() {
-    const bool fromConsole = sysconsole::ConsoleCalled();
+TStartOutcome ReadCommandLine() {
+    const bool fromConsole = ConsoleWanted();
     int runMode = 0;
+    // The values of "-installpath" and "-option" are taken as typed, a leading "/" included.
+    const std::vector<std::wstring> typed = SplitCommandLine(StartCommandLine);
+    const auto value = [&typed](int Index) {
+        return Index < static_cast<int>(typed.size()) ? typed[Index] : std::wstring();
+    };
     const int count = ParameterCount(StartCommandLine);
     // Every parameter is tested against every switch, the values of "-installpath" and
     // "-option" included, and a later parameter overrides an earlier one.
@@ -139,7 +188,7 @@ int ReadCommandLine() {
             AutoDelete = true;
         }
         if (parameter == L"-help") {
-            ShowHelp(fromConsole);
+            return ShowHelp(fromConsole);
         }
         if (parameter == L"-startafterfinish") {
             AfterFinish = 2;
@@ -159,27 +208,29 @@ int ReadCommandLine() {
         if (parameter == L"-silent") {
             runMode = 2;
         }
-        if (parameter == L"-installpath") {
-            ReadInstallPath(GetParameter(index + 1, StartCommandLine), fromConsole);
+        if (parameter == L"-installpath" && !ReadInstallPath(value(index + 1), fromConsole)) {
+            return TStartOutcome::End(ExitCommandLineRefused);
         }
-        if (parameter == L"-option") {
-            ReadOption(GetParameter(index + 1, StartCommandLine), GetParameter(index + 2, StartCommandLine),
-                       fromConsole);
+        if (parameter == L"-option" && !ReadOption(value(index + 1), value(index + 2), fromConsole)) {
+            return TStartOutcome::End(ExitCommandLineRefused);
         }
     }
 
+    if (runMode == 2) {
+        ChooseUnattendedDefaults();
+    }
     if (Setup.InstallPick == TInstallPick::AllUser && !IsAdmin) {
         ConsoleLog(L"(!) Restarting as administrator");
-        RestartAsAdmin(L"-alluser");
+        return TStartOutcome::End(RestartAsAdmin(L"-alluser"));
     }
     if (runMode == 0) {
-        return runMode;
+        return TStartOutcome::Continue();
     }
     ConsoleLog(L"(!) Beginning instalation");
     if (runMode == 1) {
         ConsoleLog(L"(!) Installation type: normal");
         Wizard.StartPage = 7;
-        return runMode;
+        return TStartOutcome::Continue();
     }
     ConsoleLog(L"(!) Installation type: silent");
     AfterFinish = 1;
@@ -189,7 +240,7 @@ int ReadCommandLine() {
         RunInstallStep(step);
     }
     ConsoleLog(InstallFailed ? L"(!) Installation has failed" : L"(!) Installation successfull");
+    // With no window shown, closing the installer only starts the self-deletion for "-ad".
     DoAfterFinish();
-    // DoAfterFinish closes the installer, which ends the program when no window is shown.
-    EndProgram(InstallFailed ? ExitInstallFailed : ExitSuccess);
+    return TStartOutcome::End(InstallFailed ? ExitInstallFailed : ExitSuccess);
 }

@@ -2,20 +2,35 @@
 // the unattended (silent) run.
 #pragma once
 
+#include "installer/ExitCodes.h"
+
 #include <string>
 
-// Exit codes of the installer.
-constexpr unsigned ExitSuccess = 0;
-constexpr unsigned ExitInstallFailed = 1;
-constexpr unsigned ExitCommandLineRefused = 2;
-constexpr unsigned ExitNotContinued = 3;
+// What a stage of the start-up decided: the start-up goes on, or the program ends with
+// ExitCode. Only the entry point ends the program.
+struct TStartOutcome {
+    bool Ends = false;
+    unsigned ExitCode = ExitSuccess;
 
-// Applies the parameters of StartCommandLine. Ends the program for "-help", a refused value,
-// an elevated restart and a finished silent run; otherwise returns the run mode: 0 the wizard
-// starts normally, 1 the wizard begins with the installation.
-int ReadCommandLine();
+    static TStartOutcome Continue() { return {}; }
+    static TStartOutcome End(unsigned Code) { return {true, Code}; }
+};
 
-// One console line, when the installer was started from a command prompt.
+// Applies the parameters of StartCommandLine. The run ends for "-help", a refused value, an
+// elevated restart (with the elevated copy's exit code) and a finished silent run; otherwise
+// the wizard starts, on the installing page for "-start".
+TStartOutcome ReadCommandLine();
+
+// Whether Switch is among the parameters of StartCommandLine ("/" counting as "-").
+bool SwitchGiven(const std::wstring& Switch);
+// Whether the command line asks for a silent run: the last of "-silent" and "-start" is
+// "-silent", as ReadCommandLine will read it.
+bool SilentRunRequested();
+
+// Whether console lines are written: the installer was started from a command prompt, or it
+// runs unattended, when its lines are all that tells what happened.
+bool ConsoleWanted();
+// One console line, when ConsoleWanted. A console that cannot be written never stops a run.
 void ConsoleLog(const std::wstring& Text);
 
 // The folder above Path once expanded, or empty when it has none; a drive root keeps its

@@ -5,55 +5,49 @@
 #include "installer/InstanceGuard.h"
 #include "installer/PreviousInstall.h"
 #include "installer/ShowDialog.h"
-#include "installer/shared/SysConsole.h"
-#include "sysutil/CommandLine.h"
 #include "sysutil/Exceptions.h"
 #include "sysutil/Seams.h"
 #include "sysutil/Shortcut.h"
 #include "sysutil/Utf8.h"
 
+#include <optional>
+
 namespace {
 
-bool ForceGiven() {
-    const int count = ParameterCount(StartCommandLine);
-    for (int index = 1; index <= count; ++index) {
-        if (GetParameter(index, StartCommandLine) == L"-force") {
-            return true;
-        }
-    }
-    return false;
-}
-
 // This build has no installation wizard: a run that needs it is refused, never ignored.
-[[noreturn]] void RefuseWizardRun() {
-    if (sysconsole::ConsoleCalled()) {
+unsigned RefuseWizardRun() {
+    if (ConsoleWanted()) {
         ConsoleLog(L"<!> Error: The installation wizard is not available, use -silent to install");
     } else {
         ShowDialog(L"Error", L"The installation wizard is not available. Start the installer with -silent to install.",
                    DialogOK);
     }
-    EndProgram(ExitCommandLineRefused);
+    return ExitCommandLineRefused;
 }
 
-void RunStartup() {
+unsigned RunStartup() {
     IsAdmin = IsUserAdmin();
     if (IsAnotherInstanceRunning()) {
-        ForceInstance = ForceGiven();
+        ForceInstance = SwitchGiven(L"-force");
         if (!ForceInstance) {
             ShowDialog(L"Program is already running", L"A instance of the installer is already running.", DialogOK);
-            EndProgram(ExitNotContinued);
+            return ExitNotContinued;
         }
     }
     SetDefaults();
-    FindPreviousInstall();
-    ReadCommandLine();
-    RefuseWizardRun();
+    if (const TStartOutcome previous = FindPreviousInstall(); previous.Ends) {
+        return previous.ExitCode;
+    }
+    if (const TStartOutcome commandLine = ReadCommandLine(); commandLine.Ends) {
+        return commandLine.ExitCode;
+    }
+    return RefuseWizardRun();
 }
 
 } // namespace
 
 void ReportError(const std::wstring& Message) {
-    if (sysconsole::ConsoleCalled()) {
+    if (ConsoleWanted()) {
         ConsoleLog(L"<!> Error: " + Message);
     } else {
         ShowDialog(L"Error", Message, DialogOK);
@@ -62,10 +56,15 @@ void ReportError(const std::wstring& Message) {
 
 unsigned RunInstaller(const std::wstring& CommandLine) {
     StartCommandLine = CommandLine;
+    Unattended = SilentRunRequested();
+    std::optional<TMessageOverride> unattendedMessages;
+    if (Unattended) {
+        unattendedMessages.emplace(UnattendedMessage);
+    }
     try {
         // The shortcuts of step 4 are shell link objects.
         const TComInitializer com;
-        RunStartup();
+        return RunStartup();
     } catch (const EError& error) {
         ReportError(error.Message());
     } catch (const std::exception& error) {

@@ -5,10 +5,11 @@
 #include <string>
 
 // Runs the installer for CommandLine (as GetCommandLineW gives it) and returns the exit code
-// for the end of the message loop; the early exits end the program through EndProgram. An
-// error that reaches this level is shown by the general error report and gives exit code 1.
+// the program ends with (ExitCodes.h). An error that reaches this level is shown by the
+// general error report and gives ExitInstallFailed. A silent run shows no window of any
+// kind: every message becomes a console line.
 unsigned RunInstaller(const std::wstring& CommandLine);
 
 // The general error report: the error's message as a console line when started from a
-// command prompt, otherwise as a message.
+// command prompt or unattended, otherwise as a message.
 void ReportError(const std::wstring& Message);

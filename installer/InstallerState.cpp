@@ -20,6 +20,7 @@ TProcess FoundProcess;
 bool AutoDelete = false;
 bool ForceInstance = false;
 bool IsAdmin = false;
+bool Unattended = false;
 std::wstring StartCommandLine;
 
 // Every line ends with a lone carriage return, the last one too.

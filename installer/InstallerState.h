@@ -104,6 +104,8 @@ extern TProcess FoundProcess;
 extern bool AutoDelete;
 extern bool ForceInstance;
 extern bool IsAdmin;
+// A silent run: no window of any kind, every message becomes a console line.
+extern bool Unattended;
 // The command line of this run as the system gave it; parameters are read from it.
 extern std::wstring StartCommandLine;
 

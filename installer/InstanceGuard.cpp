@@ -1,11 +1,12 @@
 #include "installer/InstanceGuard.h"
 
+#include "installer/InstallerCommandLine.h"
 #include "installer/InstallerState.h"
 #include "sysutil/CommandLine.h"
+#include "sysutil/Exceptions.h"
 #include "sysutil/Handles.h"
 #include "sysutil/Processes.h"
 #include "sysutil/Seams.h"
-#include "sysutil/ShellRun.h"
 
 #include <windows.h>
 
@@ -47,9 +48,23 @@ bool IsAnotherInstanceRunning() {
     return exists;
 }
 
-void RestartAsAdmin(const std::wstring& Prefix) {
+unsigned RestartAsAdmin(const std::wstring& Prefix) {
     const std::wstring prefix = Prefix.empty() ? Prefix : Prefix + L' ';
-    RunProgram(InstallerExecutablePath(), true, prefix + L"-force " + GetParameterLine(StartCommandLine), true, L"");
-    Sleep(500);
-    EndProgram(0);
+    // This copy stays until the elevated one has ended, so that it finds this one running
+    // and takes "-force", and so that whoever started the installer learns how it went.
+    TProgramStart start;
+    start.Verb = L"runas";
+    start.FileName = InstallerExecutablePath();
+    start.Parameters = prefix + L"-force " + GetParameterLine(StartCommandLine);
+    start.Wait = true;
+    const TProgramRun run = StartProgram(start);
+    if (run.ExitCode) {
+        return *run.ExitCode;
+    }
+    if (run.Error == ERROR_CANCELLED) {
+        ConsoleLog(L"(!) Elevation was declined: nothing was installed");
+    } else if (run.Error != ERROR_SUCCESS) {
+        ConsoleLog(L"(!) The installer could not be restarted as administrator: " + SystemErrorMessage(run.Error));
+    }
+    return ExitElevationRefused;
 }

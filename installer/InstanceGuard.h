@@ -15,5 +15,6 @@ std::wstring GetInstanceName();
 // true when another process had created it already.
 bool IsAnotherInstanceRunning();
 // Starts this installer again elevated, with Prefix and "-force" before the current
-// parameters, waits half a second for it to find this copy still running, and ends.
-[[noreturn]] void RestartAsAdmin(const std::wstring& Prefix);
+// parameters, and waits for it to end: the exit code of this run is then that of the
+// elevated copy. A declined prompt or a failed start gives ExitElevationRefused and a line.
+unsigned RestartAsAdmin(const std::wstring& Prefix);

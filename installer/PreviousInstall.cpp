@@ -5,11 +5,39 @@
 #include "installer/InstanceGuard.h"
 #include "installer/ShowDialog.h"
 #include "installer/shared/UninstallKey.h"
+#include "sysutil/Exceptions.h"
 #include "sysutil/FileSystem.h"
-#include "sysutil/Seams.h"
 #include "sysutil/WinRegistry.h"
 
-void FindPreviousInstall() {
+namespace {
+
+// The installed version; one that cannot be read counts as unknown (0.0.0.0): a record that
+// another program changed must not end every later run.
+TVersionRec ReadInstalledVersion(const std::wstring& Text) {
+    TVersionRec version;
+    try {
+        version.Parse(Text);
+    } catch (const EConvertError&) {
+        version.Clear();
+        ConsoleLog(L"(!) The installed version \"" + Text +
+                   L"\" cannot be read: updating an installation of unknown version");
+    }
+    return version;
+}
+
+// Whether the run goes on over a newer installed version: "-force" answers yes, as the help
+// promises, and so does a copy that found its predecessor running and took "-force".
+bool ContinueOverNewerVersion() {
+    return ForceInstance || SwitchGiven(L"-force") ||
+           ShowDialog(L"Installed version is newer",
+                      L"The version of this application you are installing is older than the present version on "
+                      L"this computer. Continue anyways?",
+                      DialogYesNo) != DialogResultNo;
+}
+
+} // namespace
+
+TStartOutcome FindPreviousInstall() {
     Previous.Exists = false;
     TWinRegistry registry;
     const std::wstring record = UninstallRecordKey(App.AppName);
@@ -25,7 +53,7 @@ void FindPreviousInstall() {
         Previous.Kind = TInstallSupport::ThisUser;
     }
     if (!Previous.Exists) {
-        return;
+        return TStartOutcome::Continue();
     }
 
     if (registry.GetValueExists(key, L"InstallLocation")) {
@@ -38,19 +66,16 @@ void FindPreviousInstall() {
         }
     }
     if (registry.GetValueExists(key, L"DisplayVersion")) {
-        Previous.Version.Parse(registry.GetStringValue(key, L"DisplayVersion"));
-        if (Previous.Version.NewerThan(App.ProgramVersion) && !ForceInstance &&
-            ShowDialog(L"Installed version is newer",
-                       L"The version of this application you are installing is older than the present version on "
-                       L"this computer. Continue anyways?",
-                       DialogYesNo) == DialogResultNo) {
-            EndProgram(ExitNotContinued);
+        Previous.Version = ReadInstalledVersion(registry.GetStringValue(key, L"DisplayVersion"));
+        if (Previous.Version.NewerThan(App.ProgramVersion) && !ContinueOverNewerVersion()) {
+            return TStartOutcome::End(ExitNotContinued);
         }
     }
     TitleSuffix += L" - Update to new version";
     Setup.InstallSupport = Previous.Kind;
     if (Previous.Kind == TInstallSupport::AllUser && !IsAdmin) {
-        RestartAsAdmin(L"-alluser");
+        return TStartOutcome::End(RestartAsAdmin(L"-alluser"));
     }
     Setup.InstallPick = Previous.Kind == TInstallSupport::AllUser ? TInstallPick::AllUser : TInstallPick::User;
+    return TStartOutcome::Continue();
 }

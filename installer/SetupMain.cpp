@@ -1,11 +1,12 @@
-// The installer's entry point.
+// The installer's entry point, the one place where the program ends.
 #include "installer/InstallerStartup.h"
+#include "installer/shared/DllSearch.h"
 
 #include <windows.h>
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // The installer may run elevated from a Downloads folder: no DLL is ever loaded from
     // beside it or from the current folder.
-    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    RestrictDllSearch();
     return static_cast<int>(RunInstaller(GetCommandLineW()));
 }

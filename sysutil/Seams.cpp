@@ -45,13 +45,31 @@ TMessageHandler SetMessageHandler(TMessageHandler Handler) {
     return Exchange(GMessageHandler, std::move(Handler));
 }
 
-void StartProgram(const TProgramStart& Start) {
+TProgramRun StartProgram(const TProgramStart& Start) {
     if (GStartHandler) {
-        GStartHandler(Start);
-        return;
+        return GStartHandler(Start);
     }
-    ShellExecuteW(nullptr, OrNull(Start.Verb), Start.FileName.c_str(), OrNull(Start.Parameters),
-                  OrNull(Start.WorkingFolder), Start.ShowCommand);
+    // No error box of the shell's own: the caller decides what to tell.
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+    info.lpVerb = OrNull(Start.Verb);
+    info.lpFile = Start.FileName.c_str();
+    info.lpParameters = OrNull(Start.Parameters);
+    info.lpDirectory = OrNull(Start.WorkingFolder);
+    info.nShow = Start.ShowCommand;
+    TProgramRun run;
+    if (!ShellExecuteExW(&info)) {
+        run.Error = GetLastError();
+        return run;
+    }
+    const TUniqueKernelHandle process(info.hProcess);
+    DWORD exitCode = 0;
+    if (Start.Wait && process && WaitForSingleObject(process.get(), INFINITE) == WAIT_OBJECT_0 &&
+        GetExitCodeProcess(process.get(), &exitCode)) {
+        run.ExitCode = exitCode;
+    }
+    return run;
 }
 
 TStartHandler SetStartHandler(TStartHandler Handler) {

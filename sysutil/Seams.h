@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 // A message or question. Flags are MB_* values; the result is IDOK, IDYES, IDNO, ...
@@ -14,16 +15,23 @@ using TMessageHandler = std::function<int(const std::wstring& Title, const std::
 int ShowMessage(const std::wstring& Title, const std::wstring& Text, UINT Flags);
 TMessageHandler SetMessageHandler(TMessageHandler Handler);
 
-// A program started through the shell; it is not waited for.
+// A program started through the shell, waited for only on request.
 struct TProgramStart {
     std::wstring Verb; // "open" or "runas"
     std::wstring FileName;
     std::wstring Parameters;
     std::wstring WorkingFolder;
     int ShowCommand = SW_SHOWNORMAL;
+    bool Wait = false; // until the program has ended, for its exit code
 };
-using TStartHandler = std::function<void(const TProgramStart& Start)>;
-void StartProgram(const TProgramStart& Start);
+// What became of a start: the system's reason when nothing started (ERROR_CANCELLED when the
+// user declined the elevation prompt), and the exit code of a program that was waited for.
+struct TProgramRun {
+    DWORD Error = ERROR_SUCCESS;
+    std::optional<DWORD> ExitCode;
+};
+using TStartHandler = std::function<TProgramRun(const TProgramStart& Start)>;
+TProgramRun StartProgram(const TProgramStart& Start);
 TStartHandler SetStartHandler(TStartHandler Handler);
 
 // Whether the calling thread's token has the Administrators group enabled.

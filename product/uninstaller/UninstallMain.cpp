@@ -1,6 +1,7 @@
 // The uninstaller's entry point: reads the switches, removes the installation it lies in
 // and tells the outcome in a message box (unless -silent) and on the console of whoever
 // started it. The exit code is TUninstallExit.
+#include "installer/shared/DllSearch.h"
 #include "installer/shared/ProductIdentity.h"
 #include "installer/shared/SelfDeletion.h"
 #include "installer/shared/SysConsole.h"
@@ -25,7 +26,7 @@ UINT Icon(TUninstallExit Exit) {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // The uninstaller runs from a folder its user can write to: DLLs come from the system
     // folder only, and the current folder must not hold the folder being removed.
-    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    RestrictDllSearch();
     wchar_t system[MAX_PATH];
     if (GetSystemDirectoryW(system, MAX_PATH) != 0) {
         SetCurrentDirectoryW(system);

@@ -197,9 +197,11 @@ TEST_F(InstallSteps, VerifyChecksTheFolderAndTheProduct) {
     EXPECT_FALSE(InstallFailed);
 }
 
-TEST_F(InstallSteps, ClosingEndsWithTheRunsExitCode) {
+// Closing never ends the program itself: a shown wizard window is closed, which ends the
+// message loop; without one the run returns to the entry point.
+TEST_F(InstallSteps, ClosingDeletesTheInstallerOnRequestAndClosesTheWindow) {
     AutoDelete = true;
-    EXPECT_EQ(ExitCodeOf(CloseInstaller), ExitSuccess);
+    CloseInstaller();
     // The installer's file goes; the folder it was started from stays.
     ASSERT_EQ(Starts.size(), 1u);
     EXPECT_EQ(Starts[0].FileName.substr(Starts[0].FileName.rfind(L'\\') + 1), L"cmd.exe");
@@ -209,41 +211,41 @@ TEST_F(InstallSteps, ClosingEndsWithTheRunsExitCode) {
     EXPECT_EQ(self, InstallerExecutablePath());
 
     AutoDelete = false;
-    InstallFailed = true;
-    EXPECT_EQ(ExitCodeOf(CloseInstaller), ExitInstallFailed);
-    EXPECT_EQ(Starts.size(), 1u);
-
-    // A shown wizard window is closed instead; closing it ends the program.
     Installer = &Window;
-    EXPECT_EQ(ExitCodeOf(CloseInstaller), std::nullopt);
+    CloseInstaller();
+    EXPECT_EQ(Starts.size(), 1u);
     EXPECT_EQ(Window.Closes, 1);
 }
 
 TEST_F(InstallSteps, TheAfterFinishActions) {
     ::Setup.InstallPath = WorkFolder() + L"Product\\";
+    Installer = &Window;
     struct TCase {
         uint8_t AfterFinish;
         bool CanBeRun;
         size_t Starts;
-        std::optional<UINT> ExitCode;
+        int Closes;
     };
     const TCase cases[] = {
-        {0, true, 0, std::nullopt},
-        {1, true, 0, ExitSuccess},
-        {2, true, 1, ExitSuccess},
-        {2, false, 0, ExitSuccess},
+        {0, true, 0, 0},
+        {1, true, 0, 1},
+        {2, true, 1, 1},
+        {2, false, 0, 1},
     };
     for (const TCase& c : cases) {
         Starts.clear();
+        Window.Closes = 0;
         AfterFinish = c.AfterFinish;
         ::Setup.CanBeRun = c.CanBeRun;
-        EXPECT_EQ(ExitCodeOf(DoAfterFinish), c.ExitCode) << int(c.AfterFinish);
-        ASSERT_EQ(Starts.size(), c.Starts);
+        DoAfterFinish();
+        ASSERT_EQ(Starts.size(), c.Starts) << int(c.AfterFinish);
+        EXPECT_EQ(Window.Closes, c.Closes) << int(c.AfterFinish);
     }
     AfterFinish = 2;
     ::Setup.CanBeRun = true;
     Starts.clear();
-    ExitCodeOf(DoAfterFinish);
+    DoAfterFinish();
+    ASSERT_EQ(Starts.size(), 1u);
     EXPECT_EQ(Starts[0].FileName, WorkFolder() + L"Product\\Fetchora.exe");
     EXPECT_EQ(Starts[0].Verb, L"open");
     EXPECT_EQ(Starts[0].ShowCommand, SW_SHOWNORMAL);

@@ -3,6 +3,8 @@
 #include "installer/InstallerCommandLine.h"
 #include "installer/InstallerState.h"
 #include "installer/InstanceGuard.h"
+#include "sysutil/FileSystem.h"
+#include "sysutil/Shortcut.h"
 
 #include <gtest/gtest.h>
 
@@ -12,18 +14,14 @@ class CommandLine : public InstallerFixture {
 protected:
     CommandLine() { SetDefaults(); }
 
-    // Runs ReadCommandLine over the parameters, with {W} standing for the test's folder.
-    std::optional<UINT> Read(std::wstring Parameters, int* RunMode = nullptr) {
+    // Runs ReadCommandLine over the parameters, with {W} standing for the test's folder; the
+    // exit code when the run ends.
+    std::optional<UINT> Read(std::wstring Parameters) {
         for (size_t at; (at = Parameters.find(L"{W}")) != std::wstring::npos;) {
             Parameters.replace(at, 3, Folder());
         }
         StartCommandLine = L"Setup.exe " + Parameters;
-        return ExitCodeOf([&] {
-            const int mode = ReadCommandLine();
-            if (RunMode != nullptr) {
-                *RunMode = mode;
-            }
-        });
+        return ExitCodeOf(ReadCommandLine());
     }
     std::wstring Folder() { return WorkFolder().substr(0, WorkFolder().size() - 1); }
 };
@@ -65,14 +63,12 @@ TEST_F(CommandLine, AppliesSwitchesInOrder) {
     for (const TSettingsCase& c : cases) {
         ResetInstallerState();
         SetDefaults();
-        int mode = -1;
-        EXPECT_FALSE(Read(c.Parameters, &mode)) << "ended the program: " << ::testing::PrintToString(c.Parameters);
+        EXPECT_FALSE(Read(c.Parameters)) << "ended the program: " << ::testing::PrintToString(c.Parameters);
         SCOPED_TRACE(::testing::PrintToString(std::wstring(c.Parameters)));
         std::wstring path = c.InstallPath;
         if (const size_t at = path.find(L"{W}"); at != std::wstring::npos) {
             path.replace(at, 3, Folder());
         }
-        EXPECT_EQ(mode, c.RunMode);
         EXPECT_EQ(Wizard.StartPage, c.RunMode == 1 ? 7 : 2);
         EXPECT_EQ(AfterFinish, c.AfterFinish);
         EXPECT_EQ(AutoDelete, c.AutoDelete);
@@ -99,6 +95,8 @@ TEST_F(CommandLine, RefusesBadValuesWithAMessage) {
         {L"-option two true", L"The provided parameters are invalid!"},
         {L"-option 1.5 true", L"The provided parameters are invalid!"},
         {L"-option 4294967297 true", L"The provided parameters are invalid!"},
+        // The values are read as typed: "/2" is no number, whatever "/" means for a switch.
+        {L"-option /2 true", L"The provided parameters are invalid!"},
     };
     for (const TCase& c : cases) {
         Dialogs.clear();
@@ -126,14 +124,69 @@ TEST_F(CommandLine, AFixedInstallTypeIgnoresTheTypeSwitches) {
     EXPECT_TRUE(Dialogs.empty());
 }
 
-TEST_F(CommandLine, AllUsersWithoutAdministratorRightsRestartsElevated) {
-    IsAdmin = false;
-    EXPECT_EQ(Read(L"/alluser -installpath \"{W}\\with blank\""), ExitSuccess);
-    ASSERT_EQ(Starts.size(), 1u);
-    EXPECT_EQ(Starts[0].Verb, L"runas");
-    EXPECT_EQ(Starts[0].FileName, InstallerExecutablePath());
-    EXPECT_EQ(Starts[0].Parameters, L"-alluser -force -alluser -installpath \"" + Folder() + L"\\with blank\"");
-    EXPECT_EQ(Starts[0].ShowCommand, SW_SHOWNORMAL);
+// The first copy waits for the elevated one and ends with its exit code; a declined or
+// failed elevation ends with an exit code of its own.
+TEST_F(CommandLine, AllUsersWithoutAdministratorRightsRestartsElevatedAndWaits) {
+    struct TCase {
+        TProgramRun Run;
+        UINT ExitCode;
+    };
+    const TCase cases[] = {
+        {{ERROR_SUCCESS, 0}, ExitSuccess},
+        {{ERROR_SUCCESS, 1}, ExitInstallFailed},
+        {{ERROR_CANCELLED, std::nullopt}, ExitElevationRefused},
+        {{ERROR_FILE_NOT_FOUND, std::nullopt}, ExitElevationRefused},
+    };
+    for (const TCase& c : cases) {
+        ResetInstallerState();
+        SetDefaults();
+        Starts.clear();
+        IsAdmin = false;
+        StartAnswer = c.Run;
+        EXPECT_EQ(Read(L"/alluser -installpath \"{W}\\with blank\""), c.ExitCode);
+        ASSERT_EQ(Starts.size(), 1u);
+        EXPECT_EQ(Starts[0].Verb, L"runas");
+        EXPECT_EQ(Starts[0].FileName, InstallerExecutablePath());
+        EXPECT_EQ(Starts[0].Parameters, L"-alluser -force -alluser -installpath \"" + Folder() + L"\\with blank\"");
+        EXPECT_EQ(Starts[0].ShowCommand, SW_SHOWNORMAL);
+        EXPECT_TRUE(Starts[0].Wait);
+    }
+}
+
+// A silent run asks no one: without a type it installs for all users only when elevated,
+// and without "-installpath" into the default folder of its type.
+TEST_F(CommandLine, ASilentRunChoosesItsTypeAndFolder) {
+    struct TCase {
+        const wchar_t* Parameters;
+        bool Admin;
+        TInstallPick Pick;
+        const wchar_t* Folder; // below the test's folder
+    };
+    const TCase cases[] = {
+        {L"-silent", false, TInstallPick::User, L"User\\"},
+        {L"-silent", true, TInstallPick::AllUser, L"All\\"},
+        {L"-silent -user", true, TInstallPick::User, L"User\\"},
+        {L"-silent -installpath {W}\\Given", false, TInstallPick::User, L"Given"},
+    };
+    const TComInitializer com;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::wstring(c.Parameters)));
+        ResetInstallerState();
+        SetDefaults();
+        App.AppName = UniqueName();
+        ::Setup.InstallPathAll = WorkFolder() + L"All\\";
+        ::Setup.InstallPathUser = WorkFolder() + L"User\\";
+        ::Setup.CreateDesktop = false;
+        ::Setup.CreateStartMenu = false;
+        IsAdmin = c.Admin;
+        EXPECT_EQ(Read(c.Parameters), ExitSuccess);
+        EXPECT_EQ(::Setup.InstallPick, c.Pick);
+        EXPECT_EQ(::Setup.InstallPath, WorkFolder() + c.Folder);
+        EXPECT_TRUE(FileExists(IncludeTrailingBackslash(WorkFolder() + c.Folder) + L"Fetchora.exe"));
+        EXPECT_TRUE(Starts.empty()) << "no elevated restart";
+        DeleteRegistryKey(HKEY_CURRENT_USER, UninstallKey(App.AppName));
+        DeleteRegistryKey(HKEY_LOCAL_MACHINE, UninstallKey(App.AppName));
+    }
 }
 
 TEST(InstallPathParent, IsTheExpandedFolderAbove) {

@@ -22,6 +22,7 @@ void ResetInstallerState() {
     AutoDelete = false;
     ForceInstance = false;
     IsAdmin = true;
+    Unattended = false;
     StartCommandLine.clear();
 }
 
@@ -30,7 +31,10 @@ InstallerFixture::InstallerFixture()
           Dialogs.push_back({Title, Text, Flags});
           return Answer;
       }),
-      FStarts([this](const TProgramStart& Start) { Starts.push_back(Start); }),
+      FStarts([this](const TProgramStart& Start) {
+          Starts.push_back(Start);
+          return StartAnswer;
+      }),
       // EndProgram throws EProgramEnded once the handler returns.
       FExits([](UINT) {}) {
     ResetInstallerState();
@@ -50,6 +54,10 @@ std::optional<UINT> InstallerFixture::ExitCodeOf(const std::function<void()>& Ac
         return ended.ExitCode;
     }
     return std::nullopt;
+}
+
+std::optional<UINT> InstallerFixture::ExitCodeOf(const TStartOutcome& Outcome) {
+    return Outcome.Ends ? std::optional<UINT>(Outcome.ExitCode) : std::nullopt;
 }
 
 std::wstring InstallerFixture::UniqueName() const {

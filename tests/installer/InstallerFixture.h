@@ -2,6 +2,7 @@
 // values, the seams answered and recorded, and names, folders and registry keys of their own.
 #pragma once
 
+#include "installer/InstallerCommandLine.h"
 #include "sysutil/Seams.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,8 @@ protected:
 
     // Runs Action; the exit code when it ended the program, nothing when it returned.
     static std::optional<UINT> ExitCodeOf(const std::function<void()>& Action);
+    // The exit code of a start-up stage that ends the run, nothing when the run goes on.
+    static std::optional<UINT> ExitCodeOf(const TStartOutcome& Outcome);
 
     // A name no other test uses at the same time (the test's name and the process number).
     std::wstring UniqueName() const;
@@ -42,6 +45,8 @@ protected:
     std::vector<TProgramStart> Starts;
     // The answer to every message and question.
     int Answer = IDOK;
+    // The answer to every program start: it started and, waited for, ended with 0.
+    TProgramRun StartAnswer{ERROR_SUCCESS, 0};
 
 private:
     TMessageOverride FMessages;

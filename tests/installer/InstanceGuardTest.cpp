@@ -36,17 +36,26 @@ TEST_F(StartUp, ASecondCopyEndsUnlessForced) {
     EXPECT_FALSE(IsAnotherInstanceRunning()) << "the first copy";
     EXPECT_TRUE(IsAnotherInstanceRunning()) << "the semaphore is held";
 
-    EXPECT_EQ(ExitCodeOf([] { RunInstaller(L"Setup.exe -silent"); }), ExitNotContinued);
+    EXPECT_EQ(RunInstaller(L"Setup.exe -start"), ExitNotContinued);
     ASSERT_EQ(Dialogs.size(), 1u);
     EXPECT_EQ(Dialogs[0].Title, L"Program is already running");
     EXPECT_EQ(Dialogs[0].Text, L"A instance of the installer is already running.");
     EXPECT_FALSE(ForceInstance);
 
+    // A silent run shows no window of any kind: the message becomes a line, and the message
+    // routine is the test's again once the run is over.
+    Dialogs.clear();
+    ResetInstallerState();
+    EXPECT_EQ(RunInstaller(L"Setup.exe -start -silent"), ExitNotContinued);
+    EXPECT_TRUE(Dialogs.empty());
+    ShowMessage(L"Title", L"Text", MB_OK);
+    EXPECT_EQ(Dialogs.size(), 1u);
+
     // Forced, the start-up goes on to the command line, and without the wizard a run that
     // needs it is refused.
     Dialogs.clear();
     ResetInstallerState();
-    EXPECT_EQ(ExitCodeOf([] { RunInstaller(L"Setup.exe /force"); }), ExitCommandLineRefused);
+    EXPECT_EQ(RunInstaller(L"Setup.exe /force"), ExitCommandLineRefused);
     EXPECT_TRUE(ForceInstance);
     ASSERT_FALSE(Dialogs.empty());
     EXPECT_EQ(Dialogs.back().Title, L"Error");

@@ -3,7 +3,6 @@
 #include "installer/InstallerCommandLine.h"
 #include "installer/InstallerState.h"
 #include "installer/PreviousInstall.h"
-#include "sysutil/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +38,7 @@ TEST_F(PreviousInstallation, NothingChangesWithoutARecord) {
     Record(HKEY_CURRENT_USER, WorkFolder(), L"1.1.0");
     ::Setup.InstallSupport = TInstallSupport::AllUser;
     ::Setup.InstallPick = TInstallPick::AllUser;
-    FindPreviousInstall();
+    EXPECT_EQ(ExitCodeOf(FindPreviousInstall()), std::nullopt);
     EXPECT_FALSE(Previous.Exists);
     EXPECT_EQ(::Setup.InstallPath, L"");
     EXPECT_EQ(::Setup.InstallPathAll, Defaults.InstallPathAll);
@@ -50,7 +49,7 @@ TEST_F(PreviousInstallation, NothingChangesWithoutARecord) {
 
 TEST_F(PreviousInstallation, AUserRecordMakesAnUpdateOfThatType) {
     Record(HKEY_CURRENT_USER, WorkFolder(), L"1.1.0");
-    FindPreviousInstall();
+    EXPECT_EQ(ExitCodeOf(FindPreviousInstall()), std::nullopt);
     EXPECT_TRUE(Previous.Exists);
     EXPECT_EQ(Previous.Kind, TInstallSupport::ThisUser);
     EXPECT_EQ(Previous.InstallPath, WorkFolder());
@@ -68,7 +67,7 @@ TEST_F(PreviousInstallation, AUserRecordMakesAnUpdateOfThatType) {
 TEST_F(PreviousInstallation, TheMachineRecordWinsAndMissingValuesKeepTheDefaults) {
     Record(HKEY_CURRENT_USER, WorkFolder(), L"");
     Record(HKEY_LOCAL_MACHINE, L"", L"");
-    FindPreviousInstall();
+    EXPECT_EQ(ExitCodeOf(FindPreviousInstall()), std::nullopt);
     EXPECT_TRUE(Previous.Exists);
     EXPECT_EQ(Previous.Kind, TInstallSupport::AllUser);
     EXPECT_EQ(::Setup.InstallPath, L"");
@@ -81,23 +80,30 @@ TEST_F(PreviousInstallation, TheMachineRecordWinsAndMissingValuesKeepTheDefaults
 
 TEST_F(PreviousInstallation, AMissingFolderStaysMovable) {
     Record(HKEY_CURRENT_USER, WorkFolder() + L"gone\\", L"1.0");
-    FindPreviousInstall();
+    EXPECT_EQ(ExitCodeOf(FindPreviousInstall()), std::nullopt);
     EXPECT_EQ(::Setup.InstallPath, WorkFolder() + L"gone\\");
     EXPECT_TRUE(::Setup.AllowCustomPath);
 }
 
 TEST_F(PreviousInstallation, ANewerVersionAsksFirst) {
+    // Force: another copy ran and "-force" took effect; Parameters: the run's own switches.
     struct TCase {
         const wchar_t* Version;
         bool Force;
+        const wchar_t* Parameters;
         int Answer;
         bool Asked;
         std::optional<UINT> ExitCode;
     };
     const TCase cases[] = {
-        {L"1.2.0", false, IDYES, true, std::nullopt},      {L"1.2.0", false, IDNO, true, ExitNotContinued},
-        {L"1.1.0.1", false, IDNO, true, ExitNotContinued}, {L"1.2.0", true, IDNO, false, std::nullopt},
-        {L"1.1.0", false, IDNO, false, std::nullopt},      {L"1.0.9", false, IDNO, false, std::nullopt},
+        {L"1.2.0", false, L"", IDYES, true, std::nullopt},
+        {L"1.2.0", false, L"", IDNO, true, ExitNotContinued},
+        {L"1.1.0.1", false, L"", IDNO, true, ExitNotContinued},
+        {L"1.2.0", true, L"", IDNO, false, std::nullopt},
+        // "-force" answers the question with yes, as the help promises.
+        {L"1.2.0", false, L"-silent /force", IDNO, false, std::nullopt},
+        {L"1.1.0", false, L"", IDNO, false, std::nullopt},
+        {L"1.0.9", false, L"", IDNO, false, std::nullopt},
     };
     for (const TCase& c : cases) {
         ResetInstallerState();
@@ -106,9 +112,10 @@ TEST_F(PreviousInstallation, ANewerVersionAsksFirst) {
         Dialogs.clear();
         Record(HKEY_CURRENT_USER, WorkFolder(), c.Version);
         ForceInstance = c.Force;
+        StartCommandLine = std::wstring(L"Setup.exe ") + c.Parameters;
         Answer = c.Answer;
-        SCOPED_TRACE(::testing::PrintToString(std::wstring(c.Version)));
-        EXPECT_EQ(ExitCodeOf(FindPreviousInstall), c.ExitCode);
+        SCOPED_TRACE(::testing::PrintToString(std::wstring(c.Version) + L" " + c.Parameters));
+        EXPECT_EQ(ExitCodeOf(FindPreviousInstall()), c.ExitCode);
         ASSERT_EQ(Dialogs.size(), c.Asked ? 1u : 0u);
         if (c.Asked) {
             EXPECT_EQ(Dialogs[0].Title, L"Installed version is newer");
@@ -124,16 +131,31 @@ TEST_F(PreviousInstallation, AMachineRecordRestartsElevatedForAUser) {
     IsAdmin = false;
     Record(HKEY_LOCAL_MACHINE, WorkFolder(), L"1.1.0");
     StartCommandLine = L"Setup.exe -silent";
-    EXPECT_EQ(ExitCodeOf(FindPreviousInstall), ExitSuccess);
+    StartAnswer = {ERROR_SUCCESS, 1};
+    EXPECT_EQ(ExitCodeOf(FindPreviousInstall()), ExitInstallFailed) << "the elevated copy's exit code";
     ASSERT_EQ(Starts.size(), 1u);
     EXPECT_EQ(Starts[0].Verb, L"runas");
+    EXPECT_TRUE(Starts[0].Wait);
     EXPECT_EQ(Starts[0].Parameters, L"-alluser -force -silent");
     EXPECT_EQ(::Setup.InstallPick, TInstallPick::Unset) << "left to the elevated copy";
 }
 
-TEST_F(PreviousInstallation, AnUnreadableVersionIsAnError) {
-    Record(HKEY_CURRENT_USER, WorkFolder(), L"1.x");
-    EXPECT_THROW(FindPreviousInstall(), EConvertError);
+// A version that cannot be read is unknown: the run is an update all the same, and asks
+// nothing, whatever numbers came before the unreadable part.
+TEST_F(PreviousInstallation, AnUnreadableVersionIsUnknown) {
+    for (const wchar_t* version : {L"1.x", L"9..1", L"v2"}) {
+        SCOPED_TRACE(::testing::PrintToString(std::wstring(version)));
+        ResetInstallerState();
+        SetDefaults();
+        App.AppName = UniqueName();
+        Record(HKEY_CURRENT_USER, WorkFolder(), version);
+        EXPECT_EQ(ExitCodeOf(FindPreviousInstall()), std::nullopt);
+        EXPECT_TRUE(Previous.Exists);
+        EXPECT_EQ(Previous.Version.ToString(true), L"0.0.0.0");
+        EXPECT_EQ(::Setup.InstallPick, TInstallPick::User);
+        EXPECT_EQ(TitleSuffix, L" - Update to new version");
+    }
+    EXPECT_TRUE(Dialogs.empty());
 }
 
 } // namespace

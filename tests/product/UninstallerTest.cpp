@@ -27,7 +27,10 @@ struct TRecordingSeams {
         QuestionFlags.push_back(Flags);
         return Answer;
     }};
-    TStartOverride Programs{[this](const TProgramStart& Start) { Starts.push_back(Start); }};
+    TStartOverride Programs{[this](const TProgramStart& Start) {
+        Starts.push_back(Start);
+        return TProgramRun{};
+    }};
     TAdminOverride AdminCheck{[this] { return Admin; }};
     TComInitializer Com;
 };

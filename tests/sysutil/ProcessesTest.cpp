@@ -48,7 +48,10 @@ TEST(Processes, CloseAndKillRunTaskkillFromTheSystemFolderHidden) {
     };
     for (const TaskkillCase& c : cases) {
         std::vector<TProgramStart> starts;
-        const TStartOverride recorder([&starts](const TProgramStart& Start) { starts.push_back(Start); });
+        const TStartOverride recorder([&starts](const TProgramStart& Start) {
+            starts.push_back(Start);
+            return TProgramRun{};
+        });
         TProcess process;
         process.PID = 4312;
         (process.*c.Method)();

@@ -28,7 +28,10 @@ TEST(ShellRun, RunProgramMapsVisibleAndElevated) {
     };
     for (const RunCase& c : cases) {
         std::vector<TProgramStart> starts;
-        const TStartOverride recorder([&starts](const TProgramStart& Start) { starts.push_back(Start); });
+        const TStartOverride recorder([&starts](const TProgramStart& Start) {
+            starts.push_back(Start);
+            return TProgramRun{};
+        });
         RunProgram(L"C:\\Apps\\Tool.exe", c.Visible, L"-alluser -force \"C:\\a b\"", c.Elevated, L"C:\\Apps");
         ASSERT_EQ(starts.size(), 1u);
         EXPECT_EQ(starts[0].Verb, c.Verb) << c.Visible << c.Elevated;

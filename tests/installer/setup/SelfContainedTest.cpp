@@ -8,14 +8,15 @@
 
 #include <dbghelp.h>
 
+#include <map>
 #include <set>
 #include <string>
-#include <vector>
 
 namespace {
 
-// The names in an executable's import table, upper-cased.
-std::vector<std::string> ImportedLibraries(const std::wstring& Executable) {
+// The libraries in an executable's import table, upper-cased, each with the functions it
+// gives by name.
+std::map<std::string, std::set<std::string>> Imports(const std::wstring& Executable) {
     const TUniqueFileHandle file(CreateFileW(Executable.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                              FILE_ATTRIBUTE_NORMAL, nullptr));
     const TUniqueKernelHandle mapping(file ? CreateFileMappingW(file.get(), nullptr, PAGE_READONLY, 0, 0, nullptr)
@@ -25,7 +26,7 @@ std::vector<std::string> ImportedLibraries(const std::wstring& Executable) {
         ADD_FAILURE() << "cannot read the executable";
         return {};
     }
-    std::vector<std::string> names;
+    std::map<std::string, std::set<std::string>> imports;
     IMAGE_NT_HEADERS* const headers = ImageNtHeader(base);
     ULONG size = 0;
     auto* descriptor = static_cast<IMAGE_IMPORT_DESCRIPTOR*>(
@@ -38,10 +39,23 @@ std::vector<std::string> ImportedLibraries(const std::wstring& Executable) {
         }
         std::string name = text;
         CharUpperBuffA(name.data(), static_cast<DWORD>(name.size()));
-        names.push_back(name);
+        std::set<std::string>& functions = imports[name];
+        const auto* thunk = static_cast<const IMAGE_THUNK_DATA*>(ImageRvaToVa(
+            headers, base, descriptor->OriginalFirstThunk ? descriptor->OriginalFirstThunk : descriptor->FirstThunk,
+            nullptr));
+        for (; thunk != nullptr && thunk->u1.AddressOfData != 0; ++thunk) {
+            if (IMAGE_SNAP_BY_ORDINAL(thunk->u1.Ordinal)) {
+                continue;
+            }
+            const auto* byName = static_cast<const IMAGE_IMPORT_BY_NAME*>(
+                ImageRvaToVa(headers, base, static_cast<ULONG>(thunk->u1.AddressOfData), nullptr));
+            if (byName != nullptr) {
+                functions.insert(reinterpret_cast<const char*>(byName->Name));
+            }
+        }
     }
     UnmapViewOfFile(base);
-    return names;
+    return imports;
 }
 
 TEST(SelfContained, ExecutablesImportOnlySystemLibraries) {
@@ -52,11 +66,23 @@ TEST(SelfContained, ExecutablesImportOnlySystemLibraries) {
     };
     for (const wchar_t* executable :
          {L"\\installer\\Setup.exe", L"\\product\\Uninstall.exe", L"\\product\\Fetchora.exe"}) {
-        const std::vector<std::string> names = ImportedLibraries(FETCHORA_BINARY_DIR + std::wstring(executable));
-        EXPECT_FALSE(names.empty()) << executable;
-        for (const std::string& name : names) {
-            EXPECT_TRUE(system.contains(name)) << name << " is needed by " << executable;
+        const auto imports = Imports(FETCHORA_BINARY_DIR + std::wstring(executable));
+        EXPECT_FALSE(imports.empty()) << executable;
+        for (const auto& library : imports) {
+            EXPECT_TRUE(system.contains(library.first)) << library.first << " is needed by " << executable;
         }
+    }
+}
+
+// A function the system lacks keeps the program from starting at all: those that arrived
+// after Windows 7 are looked up at run time instead.
+TEST(SelfContained, TheInstallerAndUninstallerStartWithoutNewerSystemFunctions) {
+    for (const wchar_t* executable : {L"\\installer\\Setup.exe", L"\\product\\Uninstall.exe"}) {
+        const auto imports = Imports(FETCHORA_BINARY_DIR + std::wstring(executable));
+        ASSERT_TRUE(imports.contains("KERNEL32.DLL")) << executable;
+        const std::set<std::string>& kernel = imports.at("KERNEL32.DLL");
+        EXPECT_TRUE(kernel.contains("GetProcAddress")) << executable;
+        EXPECT_FALSE(kernel.contains("SetDefaultDllDirectories")) << executable;
     }
 }
 

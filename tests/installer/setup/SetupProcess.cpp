@@ -8,6 +8,9 @@
 
 namespace {
 
+// Longer than any run of the build takes; a run that is still going has hung.
+constexpr DWORD TimeoutMilliseconds = 120000;
+
 std::vector<std::wstring> SplitLines(const std::wstring& Text) {
     std::vector<std::wstring> lines;
     size_t start = 0;
@@ -20,15 +23,16 @@ std::vector<std::wstring> SplitLines(const std::wstring& Text) {
     return lines;
 }
 
-} // namespace
-
-TCommandRun RunFromCommandPrompt(const std::wstring& Folder, const std::wstring& Program,
-                                 const std::wstring& Parameters) {
+TCommandRun Run(const std::wstring& Application, std::wstring CommandLine, const std::wstring& Folder,
+                TOutputEnd Output) {
     SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
     TUniqueKernelHandle readEnd;
     TUniqueKernelHandle writeEnd;
     EXPECT_TRUE(CreatePipe(readEnd.put(), writeEnd.put(), &inherit, 0));
     SetHandleInformation(readEnd.get(), HANDLE_FLAG_INHERIT, 0);
+    if (Output == TOutputEnd::Closed) {
+        readEnd.reset();
+    }
     TUniqueFileHandle input(
         CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr));
 
@@ -38,12 +42,10 @@ TCommandRun RunFromCommandPrompt(const std::wstring& Folder, const std::wstring&
     startup.hStdInput = input.get();
     startup.hStdOutput = writeEnd.get();
     startup.hStdError = writeEnd.get();
-    const std::wstring cmd = SystemProgramPath(L"cmd.exe");
-    std::wstring commandLine = L"cmd /c " + Program + (Parameters.empty() ? L"" : L" " + Parameters);
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(cmd.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, Folder.c_str(), &startup,
-                        &process)) {
-        ADD_FAILURE() << "cmd did not start: " << GetLastError();
+    if (!CreateProcessW(Application.c_str(), CommandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, Folder.c_str(),
+                        &startup, &process)) {
+        ADD_FAILURE() << "the program did not start: " << GetLastError();
         return {};
     }
     const TUniqueKernelHandle processHandle(process.hProcess);
@@ -51,13 +53,15 @@ TCommandRun RunFromCommandPrompt(const std::wstring& Folder, const std::wstring&
     writeEnd.reset();
     input.reset();
 
-    // Reads what is there until cmd has ended: a process the run starts in passing (Wine's
-    // desktop process, a hidden self-deletion command) may inherit the pipe and keep it open.
+    // Reads what is there until the process has ended: a process the run starts in passing
+    // (Wine's desktop process, a hidden self-deletion command) may inherit the pipe and keep
+    // it open.
     std::string output;
+    const ULONGLONG deadline = GetTickCount64() + TimeoutMilliseconds;
     for (bool ended = false; !ended;) {
         ended = WaitForSingleObject(processHandle.get(), 50) == WAIT_OBJECT_0;
         DWORD available = 0;
-        while (PeekNamedPipe(readEnd.get(), nullptr, 0, nullptr, &available, nullptr) && available > 0) {
+        while (readEnd && PeekNamedPipe(readEnd.get(), nullptr, 0, nullptr, &available, nullptr) && available > 0) {
             char buffer[4096];
             DWORD read = 0;
             if (!ReadFile(readEnd.get(), buffer, sizeof(buffer), &read, nullptr) || read == 0) {
@@ -65,9 +69,29 @@ TCommandRun RunFromCommandPrompt(const std::wstring& Folder, const std::wstring&
             }
             output.append(buffer, read);
         }
+        if (!ended && GetTickCount64() > deadline) {
+            ADD_FAILURE() << "still running after " << TimeoutMilliseconds / 1000 << " s: " << WideToUtf8(CommandLine);
+            TerminateProcess(processHandle.get(), 999);
+            WaitForSingleObject(processHandle.get(), INFINITE);
+            ended = true;
+        }
     }
     TCommandRun run;
     GetExitCodeProcess(processHandle.get(), &run.ExitCode);
     run.Lines = SplitLines(Utf8ToWide(output));
     return run;
+}
+
+} // namespace
+
+TCommandRun RunFromCommandPrompt(const std::wstring& Folder, const std::wstring& Program,
+                                 const std::wstring& Parameters) {
+    return Run(SystemProgramPath(L"cmd.exe"), L"cmd /c " + Program + (Parameters.empty() ? L"" : L" " + Parameters),
+               Folder, TOutputEnd::Read);
+}
+
+TCommandRun RunDirectly(const std::wstring& Folder, const std::wstring& Program, const std::wstring& Parameters,
+                        TOutputEnd Output) {
+    const std::wstring path = Folder + L"\\" + Program;
+    return Run(path, L"\"" + path + L"\"" + (Parameters.empty() ? L"" : L" " + Parameters), Folder, Output);
 }

@@ -1,5 +1,5 @@
-// Runs a program of the build the way a user does from a command prompt ("cmd /c ..."),
-// with the prompt's standard output captured.
+// Runs a program of the build the way a user or a script does, with its standard output
+// captured, and stops it when it hangs (a window waiting for an answer, say).
 #pragma once
 
 #include <windows.h>
@@ -16,3 +16,12 @@ struct TCommandRun {
 // Runs "cmd /c Program Parameters" in Folder and waits for it to end.
 TCommandRun RunFromCommandPrompt(const std::wstring& Folder, const std::wstring& Program,
                                  const std::wstring& Parameters);
+
+// Read: the output is captured. Closed: the output is a pipe whose reading end was closed
+// before the program started, so that every line it writes fails.
+enum class TOutputEnd { Read, Closed };
+
+// Starts Program in Folder by itself, as a program other than a console starts it (the
+// parent is this test), and waits for it to end.
+TCommandRun RunDirectly(const std::wstring& Folder, const std::wstring& Program, const std::wstring& Parameters,
+                        TOutputEnd Output);

@@ -107,22 +107,24 @@ protected:
         return {L"(!) Beginning instalation", L"(!) Installation type: silent", Result};
     }
 
-    // Every file, value, key and shortcut of a complete installation into Folder.
-    void ExpectInstalled(const std::wstring& Folder, HKEY Hive, bool UserInstall) {
-        const std::wstring exe = Folder + L"\\Fetchora.exe";
+    // Every file, value, key and shortcut of a complete installation into Location (as the
+    // record and the report name it).
+    void ExpectInstalled(const std::wstring& Location, HKEY Hive, bool UserInstall) {
+        const std::wstring folder = Location.back() == L'\\' ? Location.substr(0, Location.size() - 1) : Location;
+        const std::wstring exe = folder + L"\\Fetchora.exe";
         for (const wchar_t* file : {L"Fetchora.exe", L"Uninstall.exe", L"InstallReport.ini", L"License.txt"}) {
-            EXPECT_TRUE(FileExists(Folder + L"\\" + file)) << file;
+            EXPECT_TRUE(FileExists(folder + L"\\" + file)) << file;
         }
         ExpectRegistryValues(Hive, RecordKey,
                              {
                                  {L"DisplayIcon", REG_SZ, exe},
                                  {L"DisplayName", REG_SZ, L"Quorvane Media Fetcher"},
                                  {L"DisplayVersion", REG_SZ, L"1.1.0"},
-                                 {L"InstallLocation", REG_SZ, Folder},
+                                 {L"InstallLocation", REG_SZ, Location},
                                  {L"NoModify", REG_DWORD, L"1"},
                                  {L"NoRepair", REG_DWORD, L"1"},
                                  {L"Publisher", REG_SZ, L"Halvex Software"},
-                                 {L"UninstallString", REG_SZ, Quoted(Folder + L"\\Uninstall.exe")},
+                                 {L"UninstallString", REG_SZ, Quoted(folder + L"\\Uninstall.exe")},
                                  {L"URLInfoAbout", REG_SZ, L"https://www.halvex-software.com/fetchora/"},
                                  {L"HelpLink", REG_SZ, L"https://www.halvex-software.com/contact/"},
                                  {L"URLUpdateInfo", REG_SZ, L"https://www.halvex-software.com/fetchora/"},
@@ -131,9 +133,9 @@ protected:
         ASSERT_TRUE(size);
         EXPECT_EQ(size->Type, static_cast<DWORD>(REG_DWORD));
         EXPECT_GT(size->Number, 0u);
-        EXPECT_LE(size->Number, static_cast<DWORD>(GetFolderSize(Folder) / 1024));
+        EXPECT_LE(size->Number, static_cast<DWORD>(GetFolderSize(folder) / 1024));
 
-        const std::wstring report = Folder + L"\\InstallReport.ini";
+        const std::wstring report = folder + L"\\InstallReport.ini";
         EXPECT_EQ(ReadTextFile(report).substr(0, 2), "\xFF\xFE") << "a UTF-16 report";
         ExpectProfileKeys(
             report, {
@@ -142,7 +144,7 @@ protected:
                         {L"Report", L"Version", L"1.8.0"},
                         {L"Report", L"Report Version", L"1.0.0"},
                         {L"Application", L"Name", L"Fetchora"},
-                        {L"Application", L"Install Path", Folder},
+                        {L"Application", L"Install Path", Location},
                         {L"Application", L"Data Path", GetAppDataPath(L"Fetchora", true, false, TAppDataKind::adLocal)},
                         {L"Application", L"Executable", exe},
                         {L"Configuration", L"Shortcut-Menu", L"1"},
@@ -156,10 +158,10 @@ protected:
                     });
 
         const TComInitializer com;
-        for (const uint8_t folder : {uint8_t{5}, uint8_t{13}}) {
-            const TLinkRead link = ReadShortcut(Shortcut(folder));
+        for (const uint8_t shellFolder : {uint8_t{5}, uint8_t{13}}) {
+            const TLinkRead link = ReadShortcut(Shortcut(shellFolder));
             EXPECT_EQ(link.Target, exe);
-            EXPECT_EQ(link.WorkingFolder, Folder);
+            EXPECT_EQ(link.WorkingFolder, folder);
             EXPECT_EQ(link.Description, L"Quorvane Media Fetcher");
         }
     }
@@ -241,6 +243,8 @@ TEST_F(SetupRun, RefusesBadSwitches) {
         {L"-silent -installpath " + Quoted(WorkFolder() + L"missing\\Fetchora"), {invalidPath}},
         {L"-silent -option one true", {L"<!> Error: The provided parameter is incorrect"}},
         {L"-silent -option", {L"<!> Error: The provided parameter is incorrect"}},
+        // An option's number is read as typed: "/2" is no number.
+        {L"-silent -option /2 true", {L"<!> Error: The provided parameter is incorrect"}},
         {L"-start -installpath " + Quoted(WorkFolder() + L"Fetchora"),
          {L"(!) Beginning instalation", L"(!) Installation type: normal", noWizard}},
         {L"", {noWizard}},
@@ -255,16 +259,43 @@ TEST_F(SetupRun, RefusesBadSwitches) {
 }
 
 TEST_F(SetupRun, FailsWithoutAUsableFolder) {
-    WriteTextFile(WorkFolder() + L"file", "in the way");
-    for (const std::wstring& parameters :
-         {std::wstring(L"-silent"), L"-silent -installpath " + Quoted(WorkFolder() + L"bad|name")}) {
-        const TCommandRun run = RunSetup(parameters);
-        EXPECT_THAT(run.Lines, ElementsAreArray(SilentLines(L"(!) Installation has failed"))) << parameters;
-        EXPECT_EQ(run.ExitCode, 1u) << parameters;
-        ExpectNothingInstalled();
-    }
+    const std::wstring parameters = L"-silent -installpath " + Quoted(WorkFolder() + L"bad|name");
+    const TCommandRun run = RunSetup(parameters);
+    EXPECT_THAT(run.Lines, ElementsAreArray(SilentLines(L"(!) Installation has failed")));
+    EXPECT_EQ(run.ExitCode, 1u);
+    ExpectNothingInstalled();
     EXPECT_FALSE(FileExists(SetupFolder + L"\\InstallReport.ini"));
     EXPECT_FALSE(FileExists(SetupFolder + L"\\Fetchora.exe"));
+}
+
+// Without "-installpath" a silent run installs into the default folder of its type; without a
+// type, for all users when it may (a test under Wine runs as an administrator).
+TEST_F(SetupRun, InstallsIntoTheDefaultFolderOfItsType) {
+    wchar_t programFiles[MAX_PATH] = {};
+    GetEnvironmentVariableW(L"ProgramFiles", programFiles, MAX_PATH);
+    struct TCase {
+        const wchar_t* Parameters;
+        std::wstring Folder;
+        HKEY Hive;
+    };
+    const TCase cases[] = {
+        {L"-silent -user", GetAppDataPath(L"Quorvane Media Fetcher", true, false, TAppDataKind::adLocal),
+         HKEY_CURRENT_USER},
+        {L"-silent -alluser", std::wstring(programFiles) + L"\\Fetchora\\", HKEY_LOCAL_MACHINE},
+        {L"-silent", std::wstring(programFiles) + L"\\Fetchora\\", HKEY_LOCAL_MACHINE},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::wstring(c.Parameters)));
+        const bool existed = FolderExists(c.Folder);
+        const TCommandRun run = RunSetup(c.Parameters);
+        EXPECT_THAT(run.Lines, ElementsAreArray(SilentLines(L"(!) Installation successfull")));
+        EXPECT_EQ(run.ExitCode, 0u);
+        ExpectInstalled(c.Folder, c.Hive, c.Hive == HKEY_CURRENT_USER);
+        if (!existed && FolderExists(c.Folder)) {
+            RemoveFolderTree(c.Folder);
+        }
+        RemoveProduct();
+    }
 }
 
 TEST_F(SetupRun, UpdatesAnEarlierInstallation) {
@@ -293,12 +324,67 @@ TEST_F(SetupRun, UpdatesAnEarlierInstallation) {
 
 TEST_F(SetupRun, ASecondCopyIsRefused) {
     const TUniqueKernelHandle running(CreateSemaphoreW(nullptr, 0, 1, InstanceNameOf(SetupPath).c_str()));
-    const TDialogCloser closer(L"Program is already running");
-    const TCommandRun run = RunSetup(L"-silent -installpath " + Quoted(WorkFolder() + L"Fetchora"));
-    EXPECT_TRUE(closer.Seen);
-    EXPECT_TRUE(run.Lines.empty());
+    {
+        const TDialogCloser closer(L"Program is already running");
+        const TCommandRun run = RunSetup(L"-start -installpath " + Quoted(WorkFolder() + L"Fetchora"));
+        EXPECT_TRUE(closer.Seen);
+        EXPECT_TRUE(run.Lines.empty());
+        EXPECT_EQ(run.ExitCode, 3u);
+    }
+    // A silent run shows no window, whoever started it: the message is a line.
+    const TCommandRun run = RunDirectly(
+        SetupFolder, L"Setup.exe", L"-silent -installpath " + Quoted(WorkFolder() + L"Fetchora"), TOutputEnd::Read);
+    EXPECT_THAT(run.Lines,
+                ElementsAre(L"(!) Program is already running: A instance of the installer is already running."));
     EXPECT_EQ(run.ExitCode, 3u);
     ExpectNothingInstalled();
+}
+
+// A silent run asks no one: over a newer installed version it ends at once with a line,
+// unless "-force" answers the question. Started by a program other than a console, with a
+// display there to show a window on.
+TEST_F(SetupRun, ASilentRunOverANewerVersionEndsUnlessForced) {
+    const std::wstring folder = WorkFolder() + L"Fetchora";
+    ASSERT_EQ(RunSetup(L"-silent -user -installpath " + Quoted(folder)).ExitCode, 0u);
+    WriteRegistryString(HKEY_CURRENT_USER, RecordKey, L"DisplayVersion", L"1.2.0");
+    DeleteFileW((folder + L"\\License.txt").c_str());
+
+    TCommandRun run = RunDirectly(SetupFolder, L"Setup.exe", L"-silent", TOutputEnd::Read);
+    EXPECT_THAT(run.Lines, ElementsAre(L"(!) Installed version is newer: The version of this application you are "
+                                       L"installing is older than the present version on this computer. Continue "
+                                       L"anyways?",
+                                       L"(!) Answered No: a silent run asks no one (-force answers Yes)"));
+    EXPECT_EQ(run.ExitCode, 3u);
+    EXPECT_FALSE(FileExists(folder + L"\\License.txt")) << "nothing was installed";
+    EXPECT_EQ(ReadRegistryValue(HKEY_CURRENT_USER, RecordKey, L"DisplayVersion")->Text, L"1.2.0");
+
+    run = RunDirectly(SetupFolder, L"Setup.exe", L"-silent -force", TOutputEnd::Read);
+    EXPECT_THAT(run.Lines, ElementsAreArray(SilentLines(L"(!) Installation successfull")));
+    EXPECT_EQ(run.ExitCode, 0u);
+    ExpectInstalled(folder, HKEY_CURRENT_USER, true);
+}
+
+// A record whose version cannot be read is an earlier installation of unknown version.
+TEST_F(SetupRun, UpdatesAnInstallationOfUnreadableVersion) {
+    const std::wstring folder = WorkFolder() + L"Fetchora";
+    ASSERT_EQ(RunSetup(L"-silent -user -installpath " + Quoted(folder)).ExitCode, 0u);
+    WriteRegistryString(HKEY_CURRENT_USER, RecordKey, L"DisplayVersion", L"1.x");
+    const TCommandRun run = RunSetup(L"-silent");
+    std::vector<std::wstring> lines = SilentLines(L"(!) Installation successfull");
+    lines.insert(lines.begin(),
+                 L"(!) The installed version \"1.x\" cannot be read: updating an installation of unknown version");
+    EXPECT_THAT(run.Lines, ElementsAreArray(lines));
+    EXPECT_EQ(run.ExitCode, 0u);
+    ExpectInstalled(folder, HKEY_CURRENT_USER, true);
+}
+
+// Whoever reads the lines may have gone: a console that cannot be written stops nothing.
+TEST_F(SetupRun, InstallsWithAClosedOutput) {
+    const std::wstring folder = WorkFolder() + L"Fetchora";
+    const TCommandRun run =
+        RunDirectly(SetupFolder, L"Setup.exe", L"-silent -user -installpath " + Quoted(folder), TOutputEnd::Closed);
+    EXPECT_EQ(run.ExitCode, 0u);
+    ExpectInstalled(folder, HKEY_CURRENT_USER, true);
 }
 
 TEST_F(SetupRun, DeletesItselfWithAd) {

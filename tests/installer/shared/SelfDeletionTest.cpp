@@ -35,7 +35,10 @@ TEST(SelfDeletion, HandsThePathToAHiddenCmdThroughItsEnvironment) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(std::wstring(c.Path)));
         std::vector<TProgramStart> starts;
-        const TStartOverride recorder([&](const TProgramStart& Start) { starts.push_back(Start); });
+        const TStartOverride recorder([&](const TProgramStart& Start) {
+            starts.push_back(Start);
+            return TProgramRun{};
+        });
         SetEnvironmentVariableW(L"FETCHORA_SELF_FOLDER", nullptr);
         EXPECT_TRUE(ScheduleSelfDeletion(c.Path, c.RemoveFolder));
         ASSERT_EQ(starts.size(), 1u);
@@ -51,7 +54,10 @@ TEST(SelfDeletion, HandsThePathToAHiddenCmdThroughItsEnvironment) {
 
 TEST(SelfDeletion, RefusesAPathTheCommandCannotQuote) {
     std::vector<TProgramStart> starts;
-    const TStartOverride recorder([&](const TProgramStart& Start) { starts.push_back(Start); });
+    const TStartOverride recorder([&](const TProgramStart& Start) {
+        starts.push_back(Start);
+        return TProgramRun{};
+    });
     for (const wchar_t* path : {L"", L"C:\\a\"b\\Setup.exe"}) {
         EXPECT_FALSE(ScheduleSelfDeletion(path, false)) << ::testing::PrintToString(std::wstring(path));
     }
