@@ -13,9 +13,9 @@ struct TArchiveEntryName {
 };
 
 // Both '/' and '\' separate components. Raises EError "The archive entry '<Name>' ..." with the
-// reason for an empty or absolute name, a drive, UNC or device path, '.' or '..', an empty
-// component, a control character or one of <>:"|?* (so also alternate data streams), a
-// component ending in a dot or blank, or a reserved device name (CON, NUL.txt, COM1, ...).
+// reason for an empty or absolute name, a ':' (a drive or an alternate data stream), an empty
+// component, or a component that breaks the Windows file-name rules of FileNameRules.h ('.' or
+// '..', a control character or one of <>"|?*, a trailing dot or blank, a reserved device name).
 TArchiveEntryName CheckArchiveEntryName(const std::wstring& Name);
 // The same for a name decoded from the bytes StoredName. Control bytes are refused also when the
 // decoding turned them into visible characters (CP437 shows 0x01-0x1F and 0x7F as symbols).

@@ -2,6 +2,7 @@
 
 #include "installer/InstallerState.h"
 #include "installer/shared/ReportFormat.h"
+#include "sysutil/PathNames.h"
 
 void WriteInstallReport(const std::wstring& Folder) {
     TInstallReport report;
@@ -23,5 +24,5 @@ void WriteInstallReport(const std::wstring& Folder) {
     report.UserInstall = Setup.InstallPick == TInstallPick::User;
     report.RegistryRecord = Setup.RegistryRecord;
     report.RegistryHive = Setup.RegistryHIVE;
-    report.Write(IncludeTrailingBackslash(Folder) + ReportFileName);
+    report.Write(JoinPath(Folder, ReportFileName));
 }

@@ -13,6 +13,7 @@
 #include "sysutil/Exceptions.h"
 #include "sysutil/FileSystem.h"
 #include "sysutil/Handles.h"
+#include "sysutil/PathNames.h"
 #include "sysutil/Paths.h"
 #include "sysutil/ShellRun.h"
 #include "sysutil/Shortcut.h"
@@ -63,7 +64,7 @@ bool InstallFolderMissing() {
 }
 
 std::wstring ShortcutFile(uint8_t ShellFolder) {
-    return IncludeTrailingBackslash(GetUserShellFolder(ShellFolder)) + App.AppName + L".lnk";
+    return JoinPath(GetUserShellFolder(ShellFolder), App.AppName + L".lnk");
 }
 
 void Prepare() {
@@ -124,7 +125,7 @@ void Write() {
     }
     if (Setup.EnableUninstaller) {
         const TPayloadResource uninstaller(L"uninstall");
-        Guarded([&] { uninstaller.SaveToFile(IncludeTrailingBackslash(Setup.InstallPath) + L"Uninstall.exe"); });
+        Guarded([&] { uninstaller.SaveToFile(JoinPath(Setup.InstallPath, L"Uninstall.exe")); });
     }
     Guarded([] {
         if (Setup.AddRecordToRegistry) {
@@ -141,11 +142,6 @@ void Verify() {
     if (Setup.CanBeRun && !FileExists(App.ExeLocation())) {
         InstallFailed = true;
     }
-}
-
-std::wstring FolderOf(const std::wstring& Path) {
-    const size_t separator = Path.rfind(L'\\');
-    return separator == std::wstring::npos ? std::wstring() : Path.substr(0, separator);
 }
 
 } // namespace
@@ -204,7 +200,7 @@ void DoAfterFinish() {
 void StartInstalledApp() {
     if (Setup.CanBeRun) {
         const std::wstring program = App.ExeLocation();
-        RunProgram(program, true, L"", false, FolderOf(program));
+        RunProgram(program, true, L"", false, ParentFolder(program));
         Sleep(500);
     }
     CloseInstaller();
@@ -247,5 +243,5 @@ void EstablishTempFolder() {
 }
 
 std::wstring ArchivePath() {
-    return IncludeTrailingBackslash(TempFolder) + L"program.zip";
+    return JoinPath(TempFolder, L"program.zip");
 }

@@ -7,6 +7,7 @@
 #include "installer/shared/SysConsole.h"
 #include "sysutil/CommandLine.h"
 #include "sysutil/FileSystem.h"
+#include "sysutil/PathNames.h"
 #include "sysutil/Paths.h"
 #include "sysutil/TextHelpers.h"
 
@@ -65,7 +66,7 @@ void PickInstallType(TInstallPick Pick) {
 
 // False, after the message, when the value is refused.
 bool ReadInstallPath(const std::wstring& Value, bool FromConsole) {
-    const std::wstring parent = ParentFolderOf(Value);
+    const std::wstring parent = ParentFolder(ExpandPath(Value));
     if (!parent.empty() && FolderExists(parent)) {
         Setup.InstallPath = Value;
         return true;
@@ -153,22 +154,6 @@ void ConsoleLog(const std::wstring& Text) {
     if (ConsoleWanted()) {
         sysconsole::QuickOutput(Text);
     }
-}
-
-std::wstring ParentFolderOf(const std::wstring& Path) {
-    std::wstring folder = ExpandPath(Path);
-    if (!folder.empty() && folder.back() == L'\\') {
-        folder.pop_back();
-    }
-    const size_t separator = folder.rfind(L'\\');
-    if (separator == std::wstring::npos) {
-        return {};
-    }
-    folder.resize(separator);
-    if (folder.size() == 2 && folder[1] == L':') {
-        folder += L'\\';
-    }
-    return folder;
 }
 
 TStartOutcome ReadCommandLine() {

@@ -33,6 +33,3 @@ bool ConsoleWanted();
 // One console line, when ConsoleWanted. A console that cannot be written never stops a run.
 void ConsoleLog(const std::wstring& Text);
 
-// The folder above Path once expanded, or empty when it has none; a drive root keeps its
-// backslash.
-std::wstring ParentFolderOf(const std::wstring& Path);

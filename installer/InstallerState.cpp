@@ -1,6 +1,7 @@
 #include "installer/InstallerState.h"
 
 #include "installer/shared/ProductIdentity.h"
+#include "sysutil/PathNames.h"
 #include "sysutil/Paths.h"
 
 AppOptions App;
@@ -40,15 +41,8 @@ const std::wstring HelpText = L"Avalabile Parameters:\r"
                               L"-alluser -> Install application for all users\r"
                               L"-ad -> Auto-delete installer when closed\r";
 
-std::wstring IncludeTrailingBackslash(const std::wstring& Path) {
-    if (!Path.empty() && Path.back() == L'\\') {
-        return Path;
-    }
-    return Path + L'\\';
-}
-
 std::wstring AppOptions::ExeLocation() const {
-    return IncludeTrailingBackslash(Setup.InstallPath) + ExeOfPath;
+    return JoinPath(Setup.InstallPath, ExeOfPath);
 }
 
 void SetDefaults() {

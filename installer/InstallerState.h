@@ -112,5 +112,3 @@ extern std::wstring StartCommandLine;
 // Fills App and Setup with the product definition of this build.
 void SetDefaults();
 
-// Path with a trailing backslash ensured.
-std::wstring IncludeTrailingBackslash(const std::wstring& Path);

@@ -1,6 +1,7 @@
 #include "installer/UninstallRecord.h"
 
 #include "installer/InstallerState.h"
+#include "sysutil/PathNames.h"
 #include "sysutil/Paths.h"
 #include "sysutil/RegistryAccessor.h"
 #include "sysutil/WinRegistry.h"
@@ -36,7 +37,7 @@ void WriteUninstallRecord() {
     const uint64_t size = static_cast<uint64_t>(GetFolderSize(Setup.InstallPath)) / 1024;
     // Quoted, so that a path with blanks cannot start a program at its first blank.
     const std::wstring uninstaller =
-        Setup.EnableUninstaller ? IncludeTrailingBackslash(Setup.InstallPath) + L"Uninstall.exe" : App.ExeLocation();
+        Setup.EnableUninstaller ? JoinPath(Setup.InstallPath, L"Uninstall.exe") : App.ExeLocation();
 
     WriteString(key, L"DisplayIcon", App.ExeLocation());
     WriteString(key, L"DisplayName", App.AppFullName);

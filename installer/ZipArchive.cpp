@@ -6,6 +6,7 @@
 #include "sysutil/FileSystem.h"
 #include "sysutil/Handles.h"
 #include "sysutil/PartialFile.h"
+#include "sysutil/PathNames.h"
 #include "sysutil/Utf8.h"
 
 #include <zip.h>
@@ -48,13 +49,6 @@ std::wstring NameKey(std::wstring Path) {
     return Path;
 }
 
-std::wstring JoinPath(const std::wstring& Folder, const std::wstring& Relative) {
-    if (!Folder.empty() && (Folder.back() == L'\\' || Folder.back() == L'/')) {
-        return Folder + Relative;
-    }
-    return Folder + L'\\' + Relative;
-}
-
 // The absolute form of Path, without a separator at the end unless it is a drive's root.
 std::wstring FullPath(const std::wstring& Path) {
     const DWORD size = GetFullPathNameW(Path.c_str(), 0, nullptr, nullptr);
@@ -67,10 +61,7 @@ std::wstring FullPath(const std::wstring& Path) {
         throw EOSError(GetLastError(), L"(" + Path + L")");
     }
     result.resize(length);
-    while (result.size() > 3 && (result.back() == L'\\' || result.back() == L'/')) {
-        result.pop_back();
-    }
-    return result;
+    return ExcludeTrailingBackslash(result);
 }
 
 struct TZipFileClose {

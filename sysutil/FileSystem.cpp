@@ -1,11 +1,12 @@
 #include "sysutil/FileSystem.h"
 
 #include "sysutil/Exceptions.h"
+#include "sysutil/FileNameRules.h"
 #include "sysutil/Handles.h"
+#include "sysutil/PathNames.h"
 #include "sysutil/TextHelpers.h"
 
 #include <algorithm>
-#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -32,30 +33,9 @@ DWORD FollowedAttributes(const std::wstring& Path) {
     return information.dwFileAttributes;
 }
 
-// Names Windows refuses but some file systems (and Wine) would accept.
+// "." and ".." step through the tree; every other name follows Windows' rules.
 bool IsValidName(const std::wstring& Name) {
-    if (Name == L"." || Name == L"..") {
-        return true;
-    }
-    if (Name.empty() || Name.size() > MAX_PATH - 5 || Name.back() == L'.' || Name.back() == L' ') {
-        return false;
-    }
-    const bool badCharacter = std::any_of(Name.begin(), Name.end(), [](wchar_t c) {
-        return c < 32 || std::wstring_view(L"<>:\"/\\|?*").find(c) != std::wstring_view::npos;
-    });
-    if (badCharacter) {
-        return false;
-    }
-    // A device name stays a device name with any extension and with blanks before the dot.
-    std::wstring device = LowerText(Name.substr(0, Name.find(L'.')));
-    device.erase(device.find_last_not_of(L' ') + 1);
-    static const wchar_t* const devices[] = {L"con", L"prn", L"aux", L"nul", L"conin$", L"conout$"};
-    if (std::any_of(std::begin(devices), std::end(devices), [&](const wchar_t* d) { return device == d; })) {
-        return false;
-    }
-    const bool numbered = device.size() == 4 && (device.starts_with(L"com") || device.starts_with(L"lpt")) &&
-                          device[3] >= L'1' && device[3] <= L'9';
-    return !numbered;
+    return Name == L"." || Name == L".." || FileNameProblem(Name).empty();
 }
 
 // A path split into its root ("C:\", "\\server\share\", "\" or nothing for a relative path)
@@ -205,10 +185,7 @@ void RemoveFile(const std::wstring& Path) {
 }
 
 void RemoveFolderTree(const std::wstring& Path) {
-    std::wstring folder = Path;
-    while (folder.size() > 1 && (folder.back() == L'\\' || folder.back() == L'/')) {
-        folder.pop_back();
-    }
+    const std::wstring folder = ExcludeTrailingBackslash(Path);
     // The check also keeps wildcards out, which FindFirstFileW would match against other names.
     // A mistyped installation folder must never take a whole drive with it.
     if (SplitFolderPath(folder).Names.empty()) {

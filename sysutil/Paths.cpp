@@ -3,6 +3,7 @@
 #include "sysutil/Exceptions.h"
 #include "sysutil/FileSystem.h"
 #include "sysutil/Handles.h"
+#include "sysutil/PathNames.h"
 #include "sysutil/RegistryAccessor.h"
 #include "sysutil/TextHelpers.h"
 #include "sysutil/WinRegistry.h"
@@ -182,7 +183,7 @@ int64_t GetFolderSize(const std::wstring& Folder) {
     if (Folder.empty()) {
         return 0;
     }
-    return FolderBytes(ExpandPath(Folder.back() == L'\\' ? Folder : Folder + L"\\"));
+    return FolderBytes(ExpandPath(IncludeTrailingBackslash(Folder)));
 }
 
 std::wstring GetUserShellFolder(uint8_t Folder) {

@@ -2,6 +2,7 @@
 
 #include "sysutil/Exceptions.h"
 #include "sysutil/Handles.h"
+#include "sysutil/PathNames.h"
 
 #include <objidl.h>
 #include <shlobj.h>
@@ -15,19 +16,6 @@ std::wstring DescribeResult(HRESULT Result) {
     wchar_t code[16];
     std::swprintf(code, 16, L"0x%08lX", static_cast<unsigned long>(Result));
     return std::wstring(L"(error ") + code + L")";
-}
-
-// The folder part of a path. A drive root keeps its backslash: "C:" alone would mean the
-// current folder of drive C, not its root.
-std::wstring FolderOf(const std::wstring& Path) {
-    const size_t slash = Path.find_last_of(L"\\/");
-    if (slash == std::wstring::npos) {
-        return std::wstring();
-    }
-    if (slash == 2 && Path[1] == L':') {
-        return Path.substr(0, 3);
-    }
-    return Path.substr(0, slash);
 }
 
 } // namespace
@@ -62,6 +50,6 @@ void CreateShortcut(const std::wstring& Target, const std::wstring& LinkFile, co
     link->SetArguments(Arguments.c_str());
     link->SetDescription(Description.c_str());
     link->SetPath(Target.c_str());
-    link->SetWorkingDirectory(FolderOf(Target).c_str());
+    link->SetWorkingDirectory(ParentFolder(Target).c_str());
     file->Save(LinkFile.c_str(), FALSE);
 }

@@ -7,6 +7,7 @@
 #include "sysutil/Exceptions.h"
 #include "sysutil/FileSystem.h"
 #include "sysutil/Handles.h"
+#include "sysutil/PathNames.h"
 #include "sysutil/Paths.h"
 #include "sysutil/Processes.h"
 #include "sysutil/Seams.h"
@@ -19,11 +20,6 @@ namespace {
 // The shell folders of the shortcuts, as GetUserShellFolder numbers them.
 constexpr uint8_t StartMenuPrograms = 13;
 constexpr uint8_t Desktop = 5;
-
-std::wstring ParentFolder(const std::wstring& Path) {
-    const size_t separator = Path.rfind(L'\\');
-    return separator == std::wstring::npos ? std::wstring() : NormalizePath(Path.substr(0, separator + 1));
-}
 
 // The same folder by the file system's identity, whatever its spelling (short names,
 // links, letter case).
@@ -71,7 +67,7 @@ private:
     void RemoveDataFolder() const;
     std::wstring Removed() const;
     // Beside the uninstaller, which is the recorded folder once Check has passed.
-    std::wstring ReportPath() const { return ParentFolder(FSelf) + L"\\" + ReportFileName; }
+    std::wstring ReportPath() const { return JoinPath(ParentFolder(FSelf), ReportFileName); }
 
     std::wstring FSelf;
     TUninstallOptions FOptions;
@@ -189,7 +185,7 @@ void TUninstallation::RemoveInstallFolder() const {
     const std::wstring selfName = FSelf.substr(FSelf.rfind(L'\\') + 1);
     for (const WIN32_FIND_DATAW& entry : entries) {
         const std::wstring name = entry.cFileName;
-        const std::wstring path = FFolder + L"\\" + name;
+        const std::wstring path = JoinPath(FFolder, name);
         if (name == L"." || name == L".." || SamePath(name, selfName) || SamePath(name, ReportFileName)) {
             continue;
         }

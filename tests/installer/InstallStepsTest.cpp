@@ -8,6 +8,7 @@
 #include "sysutil/Exceptions.h"
 #include "sysutil/FileSystem.h"
 #include "sysutil/Handles.h"
+#include "sysutil/PathNames.h"
 #include "sysutil/Paths.h"
 #include "sysutil/Shortcut.h"
 
@@ -55,7 +56,7 @@ protected:
 
     std::wstring Record() const { return UninstallKey(App.AppName); }
     std::wstring Shortcut(uint8_t Folder) const { return GetUserShellFolder(Folder) + L"\\" + App.AppName + L".lnk"; }
-    std::wstring Installed(const wchar_t* Name) const { return IncludeTrailingBackslash(::Setup.InstallPath) + Name; }
+    std::wstring Installed(const wchar_t* Name) const { return JoinPath(::Setup.InstallPath, Name); }
 
     void RunAllSteps() {
         for (int32_t step = 1; step <= 5; ++step) {

@@ -4,6 +4,7 @@
 #include "installer/InstallerState.h"
 #include "installer/InstanceGuard.h"
 #include "sysutil/FileSystem.h"
+#include "sysutil/PathNames.h"
 #include "sysutil/Shortcut.h"
 
 #include <gtest/gtest.h>
@@ -186,26 +187,6 @@ TEST_F(CommandLine, ASilentRunChoosesItsTypeAndFolder) {
         EXPECT_TRUE(Starts.empty()) << "no elevated restart";
         DeleteRegistryKey(HKEY_CURRENT_USER, UninstallKey(App.AppName));
         DeleteRegistryKey(HKEY_LOCAL_MACHINE, UninstallKey(App.AppName));
-    }
-}
-
-TEST(InstallPathParent, IsTheExpandedFolderAbove) {
-    wchar_t temp[MAX_PATH] = {};
-    GetEnvironmentVariableW(L"TEMP", temp, MAX_PATH);
-    struct TCase {
-        std::wstring Path;
-        std::wstring Parent;
-    };
-    const TCase cases[] = {
-        {L"C:\\Program Files\\Fetchora", L"C:\\Program Files"},
-        {L"C:\\Program Files\\Fetchora\\", L"C:\\Program Files"},
-        {L"C:\\Fetchora", L"C:\\"},
-        {L"%TEMP%\\Fetchora", std::wstring(temp)},
-        {L"Fetchora", L""},
-        {L"", L""},
-    };
-    for (const TCase& c : cases) {
-        EXPECT_EQ(ParentFolderOf(c.Path), c.Parent) << ::testing::PrintToString(c.Path);
     }
 }
 

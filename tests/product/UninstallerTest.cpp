@@ -172,7 +172,9 @@ TEST(Uninstaller, RefusesDangerousFolders) {
         {install, L"C:", L"not a full path"},
         {install, L"Fetchora\\", L"not a full path"},
         {install, L"\\Fetchora", L"not a full path"},
-        {install, L"\\\\?\\C:\\Fetchora", L"not a full path"},
+        {install, L"\\\\.\\C:\\Fetchora", L"not a full path"},
+        // An extended-length path is read as the folder it names, which is not this one.
+        {install, L"\\\\?\\C:\\Fetchora", L"but the uninstaller runs from"},
         {install, windows, L"it is the Windows folder"},
         {install, std::wstring(windows) + L"\\System32\\", L"inside the Windows folder"},
         {install, programFiles + L"\\", L"it is the program-files folder"},
