@@ -124,10 +124,11 @@ void CopyKeyTree(REGSAM Access, HKEY Root, const std::wstring& Source, const std
     }
     const std::wstring created = FirstMissingKey(Root, Target, source.View());
     TRegistryAccessor target(Access, Root);
-    if (!target.OpenKey(Target, true)) {
-        target.RequireKey();
-    }
     try {
+        // Creating a path of keys can fail after its first levels were made.
+        if (!target.OpenKey(Target, true)) {
+            target.RequireKey();
+        }
         TRegistryAccessor::CopyTree(source.CurrentKey(), target.CurrentKey(), source.View());
     } catch (...) {
         target.CloseKey();
@@ -229,28 +230,35 @@ TWinRegistry::TKeyPlace TWinRegistry::OpenParent(const std::wstring& KeyLocation
     return place;
 }
 
-void TWinRegistry::ReportError(TRegistryError AError, DWORD Code) {
+void TWinRegistry::ReportError(TRegistryError AError) {
+    // Read first: the handler may make system calls of its own.
+    const DWORD code = GetLastError();
     if (FErrorKind == TRegistryErrorKind::Receive && FOnError) {
         FOnError(AError);
     }
     if (FErrorKind == TRegistryErrorKind::OperatingSystem) {
-        throw EOSError(Code, L"");
+        throw EOSError(code, L"");
     }
     FLastError = AError;
 }
 
 template <typename TResult, typename TStep>
 TResult TWinRegistry::Guarded(TRegistryError Kind, TResult Neutral, TStep&& Step) {
+    // The registry functions return their error instead of setting the thread's last error,
+    // and the keys closed while the error unwound may have changed it: the failure's own
+    // number is made the thread's last error before it is reported.
     try {
         return Step();
     } catch (const EOSError& error) {
-        ReportError(Kind, error.ErrorCode());
+        SetLastError(error.ErrorCode());
     } catch (const std::bad_alloc&) {
-        ReportError(Kind, ERROR_NOT_ENOUGH_MEMORY);
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     } catch (...) {
-        const DWORD code = GetLastError();
-        ReportError(Kind, code != ERROR_SUCCESS ? code : ERROR_INTERNAL_ERROR);
+        if (GetLastError() == ERROR_SUCCESS) {
+            SetLastError(ERROR_INTERNAL_ERROR);
+        }
     }
+    ReportError(Kind);
     return Neutral;
 }
 

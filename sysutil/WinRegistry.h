@@ -32,7 +32,9 @@ enum class TRegistryMode : uint8_t { Unloaded, Windows32, Windows64, Automatic }
 enum class TRegistryError : uint8_t { None, AccessDenied, KeyNoExist, ReadError };
 
 // Disabled: failures are only remembered in LastError. Receive: OnRaiseError is called as
-// well. OperatingSystem: EOSError is raised with the system's text for the error.
+// well. OperatingSystem: EOSError is raised from the thread's last system error, with the
+// system's text for it. Whatever the kind, a failed operation leaves its error number as the
+// thread's last error.
 enum class TRegistryErrorKind : uint8_t { Disabled, Receive, OperatingSystem };
 
 // REG_SZ, REG_EXPAND_SZ, REG_DWORD, REG_BINARY; every other type and a missing value are Unknown.
@@ -159,7 +161,8 @@ private:
     void OpenLocation(const std::wstring& KeyLocation, TAccess Access);
     // Opens the parent of the key the location names.
     TKeyPlace OpenParent(const std::wstring& KeyLocation, TAccess Access);
-    void ReportError(TRegistryError AError, DWORD Code);
+    // Routes a failure; raising, it raises the thread's last system error.
+    void ReportError(TRegistryError AError);
     // Runs one registry step; any exception it raises is routed as Kind and Neutral returned.
     template <typename TResult, typename TStep> TResult Guarded(TRegistryError Kind, TResult Neutral, TStep&& Step);
     void WriteData(const std::wstring& KeyLocation, const std::wstring& ItemName, DWORD Type, const void* Data,

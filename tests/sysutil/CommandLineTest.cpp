@@ -91,16 +91,20 @@ TEST(CommandLine, WithoutACommandLineReadsTheOwnProcess) {
     int count = 0;
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     ASSERT_NE(arguments, nullptr);
+    // ctest starts each case with its filter, so there is a line to read.
+    ASSERT_GT(count, 1);
     EXPECT_EQ(ParameterCount(), count - 1);
+    std::wstring line;
     for (int i = 1; i < count; ++i) {
         std::wstring argument = arguments[i];
         if (!argument.empty() && argument.front() == L'/') {
             argument.front() = L'-';
         }
         EXPECT_EQ(GetParameter(i), argument);
+        line += (i > 1 ? L" " : L"") + argument;
     }
     LocalFree(arguments);
-    EXPECT_EQ(GetParameterLine(), GetParameterLine(GetCommandLineW()));
+    EXPECT_EQ(GetParameterLine(), line);
 }
 
 } // namespace

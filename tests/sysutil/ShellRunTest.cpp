@@ -1,4 +1,5 @@
 #include "sysutil/ShellRun.h"
+#include "sysutil/Handles.h"
 #include "sysutil/Seams.h"
 
 #include <windows.h>
@@ -84,8 +85,26 @@ TEST(ShellRun, RunProgramStartsARealProgramInItsWorkingFolder) {
     EXPECT_EQ(Lower(std::wstring(written.begin(), written.end())), Lower(folder));
 }
 
-TEST(ShellRun, TheTestProcessIsAnAdministratorUnderWine) {
-    EXPECT_TRUE(IsUserAdmin());
+// The check reads the calling thread's token: impersonating a token whose Administrators group
+// is deny-only, as a member's is without elevation, must turn the answer to no.
+TEST(ShellRun, TheAdministratorCheckReadsTheThreadsToken) {
+    EXPECT_TRUE(IsUserAdmin()) << "Wine runs every user as an administrator";
+
+    TUniqueKernelHandle process;
+    ASSERT_TRUE(
+        OpenProcessToken(GetCurrentProcess(), TOKEN_DUPLICATE | TOKEN_QUERY | TOKEN_IMPERSONATE, process.put()));
+    BYTE sid[SECURITY_MAX_SID_SIZE];
+    DWORD sidSize = sizeof(sid);
+    ASSERT_TRUE(CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, sid, &sidSize));
+    SID_AND_ATTRIBUTES disabled{sid, 0};
+    TUniqueKernelHandle restricted;
+    ASSERT_TRUE(CreateRestrictedToken(process.get(), 0, 1, &disabled, 0, nullptr, 0, nullptr, restricted.put()));
+
+    ASSERT_TRUE(ImpersonateLoggedOnUser(restricted.get()));
+    const bool restrictedAnswer = IsUserAdmin();
+    RevertToSelf();
+    EXPECT_FALSE(restrictedAnswer) << "the Administrators group is deny-only in the thread's token";
+    EXPECT_TRUE(IsUserAdmin()) << "back on the process's own token";
 }
 
 } // namespace

@@ -734,6 +734,8 @@ TEST_F(WinRegistry, RaisesTheSystemErrorWhenAskedTo) {
         {[&] { registry.CreateKey(Loc(L"Missing\\Key")); }, ERROR_FILE_NOT_FOUND},
     };
     for (const TCase& c : cases) {
+        // A stale number from before the operation is never the one raised.
+        SetLastError(ERROR_GEN_FAILURE);
         try {
             c.Operation();
             ADD_FAILURE() << "no error raised for code " << c.Code;
@@ -744,6 +746,14 @@ TEST_F(WinRegistry, RaisesTheSystemErrorWhenAskedTo) {
         EXPECT_EQ(registry.LastError(), TRegistryError::ReadError) << "kept when raising";
     }
     EXPECT_EQ(registry.GetStringValue(Root, L"Missing"), L"") << "still no failure";
+
+    // Without raising, the thread's last error still tells why.
+    registry.SetErrorKind(TRegistryErrorKind::Disabled);
+    for (const TCase& c : cases) {
+        SetLastError(ERROR_GEN_FAILURE);
+        c.Operation();
+        EXPECT_EQ(GetLastError(), c.Code);
+    }
     EXPECT_THAT(Shown, IsEmpty());
 }
 
@@ -869,6 +879,11 @@ TEST_F(WinRegistry, RemovesWhatAFailedCopyCreated) {
 
     EXPECT_EQ(registry.CloneKey(Loc(L"Source")), L"");
     EXPECT_FALSE(RawExists(L"Source(2)"));
+
+    // The target's own name is refused after its parents were made.
+    EXPECT_FALSE(registry.CopyKey(Loc(L"Source"), Rel(L"Made\\Deeper\\" + std::wstring(300, L'k'))));
+    EXPECT_EQ(registry.LastError(), TRegistryError::AccessDenied);
+    EXPECT_FALSE(RawExists(L"Made")) << "the parents made for a target that could not be created are gone";
 }
 
 } // namespace
