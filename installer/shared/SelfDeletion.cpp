@@ -1,5 +1,6 @@
 #include "installer/shared/SelfDeletion.h"
 
+#include "sysutil/PathNames.h"
 #include "sysutil/ShellRun.h"
 
 #include <windows.h>
@@ -11,11 +12,6 @@ namespace {
 const wchar_t* const SelfVariable = L"FETCHORA_SELF";
 const wchar_t* const FolderVariable = L"FETCHORA_SELF_FOLDER";
 
-std::wstring FolderOf(const std::wstring& Path) {
-    const size_t separator = Path.rfind(L'\\');
-    return separator == std::wstring::npos ? std::wstring() : Path.substr(0, separator);
-}
-
 } // namespace
 
 bool ScheduleSelfDeletion(const std::wstring& SelfPath, bool RemoveFolder) {
@@ -25,13 +21,13 @@ bool ScheduleSelfDeletion(const std::wstring& SelfPath, bool RemoveFolder) {
     SetEnvironmentVariableW(SelfVariable, SelfPath.c_str());
     std::wstring command = std::wstring(L"/d /v:off /c timeout /t 3 /nobreak && del /f /q \"%") + SelfVariable + L"%\"";
     if (RemoveFolder) {
-        SetEnvironmentVariableW(FolderVariable, FolderOf(SelfPath).c_str());
+        SetEnvironmentVariableW(FolderVariable, ParentFolder(SelfPath).c_str());
         command += std::wstring(L" && rmdir \"%") + FolderVariable + L"%\"";
     }
     // Started in the system folder, which also keeps "timeout" from being found anywhere
     // else. /d skips AutoRun commands, /v:off keeps "!" in paths literal; rmdir removes the
     // folder only when it is empty by then.
     const std::wstring cmd = SystemProgramPath(L"cmd.exe");
-    RunProgram(cmd, false, command, false, FolderOf(cmd));
+    RunProgram(cmd, false, command, false, ParentFolder(cmd));
     return true;
 }
