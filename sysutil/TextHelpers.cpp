@@ -99,12 +99,10 @@ std::wstring CopyRange(const std::wstring& Text, int From, int To, bool Exclusiv
 }
 
 std::wstring RemoveRange(const std::wstring& Text, int From, int To) {
-    const TPosition first = std::max<TPosition>(From, 1);
-    const TPosition last = std::min<TPosition>(To, static_cast<TPosition>(Text.size()));
-    if (last < first) {
-        return Text;
-    }
-    return Text.substr(0, static_cast<size_t>(first - 1)) + Text.substr(static_cast<size_t>(last));
+    const TPosition size = static_cast<TPosition>(Text.size());
+    const TPosition before = std::clamp<TPosition>(static_cast<TPosition>(From) - 1, 0, size);
+    const TPosition after = std::clamp<TPosition>(To, 0, size);
+    return Text.substr(0, static_cast<size_t>(before)) + Text.substr(static_cast<size_t>(after));
 }
 
 std::wstring LowerText(const std::wstring& Text) {

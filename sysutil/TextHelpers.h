@@ -43,8 +43,9 @@ int FindOccurrence(const std::wstring& SubText, const std::wstring& Text, int Oc
 // The characters from From to To, both included, or with Exclusive those strictly between
 // them; positions outside the text are ignored, so a reversed range gives the empty text.
 std::wstring CopyRange(const std::wstring& Text, int From, int To, bool Exclusive = false);
-// The text without the characters from From to To, both included. A reversed range removes
-// nothing.
+// The part before From joined with the part after To, positions clamped to the text: the text
+// without the characters from From to To, both included. With From after To the two parts
+// overlap, and the characters between To and From appear twice.
 std::wstring RemoveRange(const std::wstring& Text, int From, int To);
 
 // The text lower-cased by the user's locale. Every character maps to exactly one, so positions

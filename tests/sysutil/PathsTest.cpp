@@ -11,6 +11,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -166,20 +167,10 @@ TEST(Paths, ExpandShellFoldersNeedsLowerCaseShellThenIgnoresCase) {
 
 TEST(Paths, SystemFacts) {
     const std::wstring drive = GetSystemDrive();
-    ASSERT_EQ(drive.size(), 2u) << drive;
-    EXPECT_EQ(drive[1], L':');
+    wchar_t windows[MAX_PATH];
+    ASSERT_GT(GetSystemWindowsDirectoryW(windows, MAX_PATH), 2u);
+    EXPECT_EQ(drive, std::wstring(windows, 2)) << "the drive of the Windows folder";
     EXPECT_EQ(GetCurrentUserName(), Environment(L"USERNAME"));
-
-    // RtlGetVersion answers truthfully whatever the manifest says.
-    using TRtlGetVersion = LONG(WINAPI*)(OSVERSIONINFOW*);
-    const auto rtlGetVersion = reinterpret_cast<TRtlGetVersion>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
-    ASSERT_NE(rtlGetVersion, nullptr);
-    OSVERSIONINFOW version{};
-    version.dwOSVersionInfoSize = sizeof(version);
-    ASSERT_EQ(rtlGetVersion(&version), 0);
-    EXPECT_FLOAT_EQ(GetWindowsVersionNumber(),
-                    static_cast<float>(version.dwMajorVersion) + static_cast<float>(version.dwMinorVersion) / 10.0f);
 }
 
 TEST(Paths, AppDataPathPerKind) {
@@ -210,8 +201,8 @@ TEST(Paths, AppDataPathCreatesTheMissingFolders) {
     EXPECT_NO_THROW(GetAppDataPath(L"Name", true, false, TAppDataKind::adLocal)) << "without creating, no check";
 }
 
-// Runs only in the copy that the next test starts, which Wine reports as Windows XP.
-TEST(PathsOnOldSystems, DISABLED_AppDataPathUsesDocumentsAndSettings) {
+// Run only in the copies that the tests below start, which Wine reports as another Windows.
+TEST(PathsOnOtherSystems, DISABLED_AppDataPathUsesDocumentsAndSettings) {
     ASSERT_LT(GetWindowsVersionNumber(), 6.0f);
     const std::wstring expected = GetSystemDrive() + L"\\Documents and Settings\\" + GetCurrentUserName() +
                                   L"\\Application Data\\HalvexSoftware\\Fetchora\\";
@@ -220,23 +211,30 @@ TEST(PathsOnOldSystems, DISABLED_AppDataPathUsesDocumentsAndSettings) {
     }
 }
 
-TEST(Paths, AppDataPathOnOldSystems) {
+TEST(PathsOnOtherSystems, DISABLED_VersionNumberIsTheMajorAndTenthsOfTheMinor) {
+    EXPECT_FLOAT_EQ(GetWindowsVersionNumber(), std::stof(Environment(L"FETCHORA_EXPECTED_VERSION")));
+}
+
+// Runs one test of PathsOnOtherSystems in a copy of this program that Wine reports as the
+// Windows version WineVersion ("winxp", "win7", ...); the test must have run and passed.
+void RunAsOtherWindows(const wchar_t* WineVersion, const wchar_t* Test) {
     if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") == nullptr) {
-        GTEST_SKIP() << "needs Wine, which can report an old Windows version for one program";
+        GTEST_SKIP() << "needs Wine, which can report another Windows version for one program";
     }
-    TScratchFolder scratch(L"oldsystem");
-    const std::wstring program = L"fetchora-xp-" + std::to_wstring(GetCurrentProcessId()) + L".exe";
+    SCOPED_TRACE(testing::PrintToString(std::wstring(WineVersion)));
+    TScratchFolder scratch(L"othersystem");
+    const std::wstring program =
+        L"fetchora-" + std::wstring(WineVersion) + L"-" + std::to_wstring(GetCurrentProcessId()) + L".exe";
     wchar_t self[MAX_PATH];
     GetModuleFileNameW(nullptr, self, MAX_PATH);
     ASSERT_TRUE(CopyFileW(self, (scratch / program).c_str(), TRUE));
     const std::wstring appDefaults = L"Software\\Wine\\AppDefaults\\" + program;
     {
         TScopedRegValue version(HKEY_CURRENT_USER, appDefaults.c_str(), L"Version");
-        version.SetText(L"winxp");
+        version.SetText(WineVersion);
         std::wstring command = L"\"" + (scratch / program) +
-                               L"\" --gtest_also_run_disabled_tests --gtest_filter=PathsOnOldSystems.* "
-                               L"--gtest_output=xml:\"" +
-                               (scratch / L"result.xml") + L"\"";
+                               L"\" --gtest_also_run_disabled_tests --gtest_filter=PathsOnOtherSystems." + Test +
+                               L" --gtest_output=xml:\"" + (scratch / L"result.xml") + L"\"";
         STARTUPINFOW startup{};
         startup.cb = sizeof(startup);
         PROCESS_INFORMATION process{};
@@ -255,6 +253,21 @@ TEST(Paths, AppDataPathOnOldSystems) {
     // The exit code alone would not tell a passing test from a filter that matched none.
     EXPECT_NE(result.str().find("<testsuites tests=\"1\" failures=\"0\""), std::string::npos) << result.str();
     EXPECT_NE(result.str().find("status=\"run\""), std::string::npos) << result.str();
+}
+
+TEST(Paths, AppDataPathOnOldSystems) {
+    RunAsOtherWindows(L"winxp", L"DISABLED_AppDataPathUsesDocumentsAndSettings");
+}
+
+TEST(Paths, VersionNumberOfEachSystem) {
+    const struct {
+        const wchar_t* WineVersion;
+        const wchar_t* Expected;
+    } cases[] = {{L"winxp", L"5.1"}, {L"win7", L"6.1"}, {L"win81", L"6.3"}, {L"win10", L"10.0"}};
+    for (const auto& c : cases) {
+        const TScopedVariable expected(L"FETCHORA_EXPECTED_VERSION", c.Expected);
+        RunAsOtherWindows(c.WineVersion, L"DISABLED_VersionNumberIsTheMajorAndTenthsOfTheMinor");
+    }
 }
 
 TEST(Paths, FolderSizeCountsFilesOfEveryLevel) {

@@ -121,9 +121,11 @@ TEST(TextHelpers, CopiesAndRemovesRanges) {
         {-5, 1, L"a", L"", L"bcdef"},
         {5, 100, L"ef", L"f", L"abcd"},
         {7, 9, L"", L"", L"abcdef"},
-        {4, 2, L"", L"", L"abcdef"},
+        {4, 2, L"", L"", L"abccdef"},
         {INT_MIN, INT_MAX, L"abcdef", L"abcdef", L""},
-        {INT_MAX, INT_MIN, L"", L"", L"abcdef"},
+        {INT_MAX, INT_MIN, L"", L"", L"abcdefabcdef"},
+        {7, 0, L"", L"", L"abcdefabcdef"},
+        {3, -1, L"", L"", L"ababcdef"},
     };
     for (const RangeCase& c : cases) {
         EXPECT_EQ(CopyRange(L"abcdef", c.From, c.To), c.Inclusive) << c.From << ".." << c.To;

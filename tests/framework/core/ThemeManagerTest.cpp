@@ -116,34 +116,52 @@ TEST_F(ThemeManagerTest, ReadsTheSystemAccent) {
 }
 
 TEST_F(ThemeManagerTest, ANewManagerStartsFromTheSystemWithoutNotifying) {
+    const struct {
+        DWORD AppsUseLightTheme;
+        DWORD StoredAccent;
+        bool Dark;
+        TColor BackGround;
+        TColor ForeGround;
+        TColor Interior;
+        TColor Accent; // the stored accent made brighter
+        TColor Hover;
+        TColor Press;
+        TColor Primary;
+    } cases[] = {
+        {0, 0xFF102030, true, 0x202020, 0xFFFFFF, 0x2B2B2B, 0x425262, 0x5B6B7B, 0x293949, 0x000000},
+        {1, 0xFF604020, false, 0xF3F3F3, 0x1B1B1A, 0xFBFBFB, 0x927252, 0xAB8B6B, 0x795939, 0xFFFFFF},
+    };
     TThemedForm form;
-    TThemeValuesGuard::SetAppsUseLightTheme(0);
-    TThemeValuesGuard::SetAccent(0xFF102030);
-    const FXThemeManager manager;
-    EXPECT_EQ(form.Updates, 0);
-    EXPECT_TRUE(manager.DarkTheme());
-    EXPECT_EQ(manager.DarkThemeMode(), FXDarkSetting::Auto);
-    EXPECT_TRUE(manager.AutoAccentColor());
-    EXPECT_FALSE(manager.Designing());
-    EXPECT_EQ(manager.AccentColor(), 0x425262);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Dark ? "dark" : "light");
+        TThemeValuesGuard::SetAppsUseLightTheme(c.AppsUseLightTheme);
+        TThemeValuesGuard::SetAccent(c.StoredAccent);
+        const FXThemeManager manager;
+        EXPECT_EQ(form.Updates, 0);
+        EXPECT_EQ(manager.DarkTheme(), c.Dark);
+        EXPECT_EQ(manager.DarkThemeMode(), FXDarkSetting::Auto);
+        EXPECT_TRUE(manager.AutoAccentColor());
+        EXPECT_FALSE(manager.Designing());
+        EXPECT_EQ(manager.AccentColor(), c.Accent);
 
-    EXPECT_EQ(manager.SystemColor().BackGround(), 0x202020);
-    EXPECT_EQ(manager.SystemColor().ForeGround(), 0xFFFFFF);
-    EXPECT_EQ(manager.SystemColor().BackGroundInterior(), 0x2B2B2B);
-    EXPECT_EQ(manager.SystemColor().Accent(), 0x425262);
-    EXPECT_EQ(manager.SystemColorSet().Accent(), 0x425262);
-    EXPECT_EQ(manager.SystemColorSet().LightBackGround(), 0xF3F3F3);
-    EXPECT_EQ(manager.SystemGrayControl().Accent(), 0x425262);
-    EXPECT_EQ(manager.SystemGrayControl().DarkNone(), 0xA29F9D);
-    EXPECT_EQ(manager.SystemAccentInteractStates().None(), 0x425262);
-    EXPECT_EQ(manager.SystemAccentInteractStates().Hover(), 0x5B6B7B);
-    EXPECT_EQ(manager.SystemAccentInteractStates().Press(), 0x293949);
-    EXPECT_EQ(manager.SystemToolTip().DarkBackGroundInterior(), 0x2B2B2B);
-    EXPECT_EQ(manager.GetThemePrimaryColor(), 0);
+        EXPECT_EQ(manager.SystemColor().BackGround(), c.BackGround);
+        EXPECT_EQ(manager.SystemColor().ForeGround(), c.ForeGround);
+        EXPECT_EQ(manager.SystemColor().BackGroundInterior(), c.Interior);
+        EXPECT_EQ(manager.SystemColor().Accent(), c.Accent);
+        EXPECT_EQ(manager.SystemColorSet().Accent(), c.Accent);
+        EXPECT_EQ(manager.SystemColorSet().LightBackGround(), 0xF3F3F3);
+        EXPECT_EQ(manager.SystemGrayControl().Accent(), c.Accent);
+        EXPECT_EQ(manager.SystemGrayControl().DarkNone(), 0xA29F9D);
+        EXPECT_EQ(manager.SystemAccentInteractStates().None(), c.Accent);
+        EXPECT_EQ(manager.SystemAccentInteractStates().Hover(), c.Hover);
+        EXPECT_EQ(manager.SystemAccentInteractStates().Press(), c.Press);
+        EXPECT_EQ(manager.SystemToolTip().DarkBackGroundInterior(), 0x2B2B2B);
+        EXPECT_EQ(manager.GetThemePrimaryColor(), c.Primary);
 
-    EXPECT_EQ(manager.FormFont(), L"Segoe UI");
-    EXPECT_EQ(manager.FormFontHeight(), 22);
-    EXPECT_EQ(manager.LargeFontHeight(), -20);
+        EXPECT_EQ(manager.FormFont(), L"Segoe UI");
+        EXPECT_EQ(manager.FormFontHeight(), 22);
+        EXPECT_EQ(manager.LargeFontHeight(), -20);
+    }
 }
 
 TEST_F(ThemeManagerTest, ThePollFollowsTheSystemAndNotifiesEachFormOnce) {
