@@ -1,14 +1,19 @@
 #include "framework/core/ThemeManager.h"
 #include "framework/core/FXControl.h"
+#include "sysutil/Handles.h"
 #include "sysutil/ThemeValuesGuard.h"
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -323,6 +328,120 @@ TEST_F(ThemeManagerTest, GetColorForThemeUsesTheCurrentTheme) {
     }
 }
 
+// The bytes of an installed TrueType font (not a collection), as the system loaded it.
+std::vector<char> AnyTrueTypeFont() {
+    const TUniqueMemoryDC dc(CreateCompatibleDC(nullptr));
+    std::vector<std::wstring> families;
+    LOGFONTW all = {};
+    all.lfCharSet = DEFAULT_CHARSET;
+    EnumFontFamiliesExW(
+        dc.get(), &all,
+        [](const LOGFONTW* Font, const TEXTMETRICW*, DWORD Type, LPARAM Found) -> int {
+            if ((Type & TRUETYPE_FONTTYPE) != 0 && Font->lfFaceName[0] != L'@') {
+                reinterpret_cast<std::vector<std::wstring>*>(Found)->push_back(Font->lfFaceName);
+            }
+            return 1;
+        },
+        reinterpret_cast<LPARAM>(&families), 0);
+    for (const std::wstring& family : families) {
+        LOGFONTW wanted = {};
+        family.copy(wanted.lfFaceName, LF_FACESIZE - 1);
+        const TUniqueFont font(CreateFontIndirectW(&wanted));
+        const TSelectObject selected(dc.get(), font.get());
+        const DWORD size = GetFontData(dc.get(), 0, 0, nullptr, 0);
+        if (size == GDI_ERROR || size < 12) {
+            continue;
+        }
+        std::vector<char> data(size);
+        GetFontData(dc.get(), 0, 0, data.data(), size);
+        if (data[0] == 0 && data[1] == 1 && data[2] == 0 && data[3] == 0) {
+            return data;
+        }
+    }
+    return {};
+}
+
+uint32_t BigEndian(const std::vector<char>& Data, size_t At, size_t Bytes) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < Bytes; ++i) {
+        value = (value << 8) | static_cast<unsigned char>(Data[At + i]);
+    }
+    return value;
+}
+
+void PutBigEndian(std::vector<char>& Data, size_t At, size_t Bytes, uint32_t Value) {
+    for (size_t i = 0; i < Bytes; ++i) {
+        Data[At + i] = static_cast<char>((Value >> (8 * (Bytes - 1 - i))) & 0xFF);
+    }
+}
+
+// Font gives its outlines to a font named Family: a new name table (Windows platform, US
+// English) replaces the old one, appended at the end of the file.
+std::vector<char> RenamedFont(std::vector<char> Font, const std::wstring& Family) {
+    const std::pair<uint16_t, std::wstring> names[] = {{1, Family}, {2, L"Regular"}, {4, Family}};
+    std::vector<char> table(6 + 12 * std::size(names));
+    PutBigEndian(table, 2, 2, static_cast<uint32_t>(std::size(names)));
+    PutBigEndian(table, 4, 2, static_cast<uint32_t>(table.size()));
+    size_t stringOffset = 0;
+    for (size_t i = 0; i < std::size(names); ++i) {
+        const size_t record = 6 + 12 * i;
+        PutBigEndian(table, record, 2, 3);          // Windows
+        PutBigEndian(table, record + 2, 2, 1);      // Unicode BMP
+        PutBigEndian(table, record + 4, 2, 0x0409); // US English
+        PutBigEndian(table, record + 6, 2, names[i].first);
+        PutBigEndian(table, record + 8, 2, static_cast<uint32_t>(names[i].second.size() * 2));
+        PutBigEndian(table, record + 10, 2, static_cast<uint32_t>(stringOffset));
+        stringOffset += names[i].second.size() * 2;
+    }
+    for (const auto& name : names) {
+        for (const wchar_t c : name.second) {
+            table.push_back(static_cast<char>(c >> 8));
+            table.push_back(static_cast<char>(c & 0xFF));
+        }
+    }
+    Font.resize((Font.size() + 3) & ~size_t{3});
+    const size_t tables = BigEndian(Font, 4, 2);
+    for (size_t i = 0; i < tables; ++i) {
+        const size_t record = 12 + 16 * i;
+        if (BigEndian(Font, record, 4) == 0x6E616D65) { // 'name'
+            PutBigEndian(Font, record + 8, 4, static_cast<uint32_t>(Font.size()));
+            PutBigEndian(Font, record + 12, 4, static_cast<uint32_t>(table.size()));
+        }
+    }
+    Font.insert(Font.end(), table.begin(), table.end());
+    return Font;
+}
+
+// A font file registered for this process only, for as long as the object lives.
+class TPrivateFont {
+public:
+    explicit TPrivateFont(const std::vector<char>& Data) {
+        wchar_t temp[MAX_PATH];
+        FPath = std::wstring(temp, GetTempPathW(MAX_PATH, temp)) + L"fetchora-font-" +
+                std::to_wstring(GetCurrentProcessId()) + L".ttf";
+        std::ofstream(FPath.c_str(), std::ios::binary).write(Data.data(), static_cast<std::streamsize>(Data.size()));
+        FAdded = AddFontResourceExW(FPath.c_str(), FR_PRIVATE, nullptr) > 0;
+    }
+    ~TPrivateFont() {
+        Remove();
+        DeleteFileW(FPath.c_str());
+    }
+    TPrivateFont(const TPrivateFont&) = delete;
+    TPrivateFont& operator=(const TPrivateFont&) = delete;
+
+    bool Added() const noexcept { return FAdded; }
+    void Remove() {
+        if (FAdded) {
+            RemoveFontResourceExW(FPath.c_str(), FR_PRIVATE, nullptr);
+            FAdded = false;
+        }
+    }
+
+private:
+    std::wstring FPath;
+    bool FAdded = false;
+};
+
 TEST_F(ThemeManagerTest, TheIconFontFallsBackWhenFluentIconsAreMissing) {
     const std::wstring installed = AnyInstalledFamily();
     ASSERT_FALSE(installed.empty()) << "no font at all";
@@ -330,12 +449,20 @@ TEST_F(ThemeManagerTest, TheIconFontFallsBackWhenFluentIconsAreMissing) {
     EXPECT_FALSE(FontFamilyInstalled(L"FetchoraTests No Such Font"));
     EXPECT_FALSE(FontFamilyInstalled(L""));
     EXPECT_FALSE(FontFamilyInstalled(std::wstring(LF_FACESIZE, L'x')));
-    const FXThemeManager manager;
     if (FontFamilyInstalled(L"Segoe Fluent Icons")) {
-        EXPECT_EQ(manager.IconFont(), L"Segoe Fluent Icons");
-    } else {
-        EXPECT_EQ(manager.IconFont(), L"Segoe MDL2 Assets");
+        GTEST_SKIP() << "the system has the icon font; the fallback cannot be seen";
     }
+
+    const std::vector<char> outlines = AnyTrueTypeFont();
+    ASSERT_FALSE(outlines.empty()) << "no TrueType font to borrow outlines from";
+    TPrivateFont fluent(RenamedFont(outlines, L"Segoe Fluent Icons"));
+    ASSERT_TRUE(fluent.Added());
+    ASSERT_TRUE(FontFamilyInstalled(L"Segoe Fluent Icons"));
+    EXPECT_EQ(FXThemeManager().IconFont(), L"Segoe Fluent Icons");
+
+    fluent.Remove();
+    ASSERT_FALSE(FontFamilyInstalled(L"Segoe Fluent Icons"));
+    EXPECT_EQ(FXThemeManager().IconFont(), L"Segoe MDL2 Assets");
 }
 
 } // namespace
