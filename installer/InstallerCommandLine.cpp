@@ -107,8 +107,8 @@ bool ReadOption(const std::wstring& Number, const std::wstring& Value, bool From
     return true;
 }
 
-// A silent run asks nobody: without a type it installs for all users when it may and for
-// this user otherwise, and without a folder into the default folder of its type.
+} // namespace
+
 void ChooseUnattendedDefaults() {
     if (Setup.InstallPick == TInstallPick::Unset) {
         Setup.InstallPick = IsAdmin ? TInstallPick::AllUser : TInstallPick::User;
@@ -117,8 +117,6 @@ void ChooseUnattendedDefaults() {
         Setup.InstallPath = Setup.InstallPick == TInstallPick::User ? Setup.InstallPathUser : Setup.InstallPathAll;
     }
 }
-
-} // namespace
 
 bool SwitchGiven(const std::wstring& Switch) {
     const int count = ParameterCount(StartCommandLine);

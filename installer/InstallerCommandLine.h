@@ -21,6 +21,10 @@ struct TStartOutcome {
 // the wizard starts, on the installing page for "-start".
 TStartOutcome ReadCommandLine();
 
+// A silent run asks nobody: without a type it installs for all users when it may and for
+// this user otherwise, and without a folder into the default folder of its type.
+void ChooseUnattendedDefaults();
+
 // Whether Switch is among the parameters of StartCommandLine ("/" counting as "-").
 bool SwitchGiven(const std::wstring& Switch);
 // Whether the command line asks for a silent run: the last of "-silent" and "-start" is

@@ -55,7 +55,7 @@ unsigned RestartAsAdmin(const std::wstring& Prefix) {
     TProgramStart start;
     start.Verb = L"runas";
     start.FileName = InstallerExecutablePath();
-    start.Parameters = prefix + L"-force " + GetParameterLine(StartCommandLine);
+    start.Parameters = prefix + L"-force " + GetTypedParameterLine(StartCommandLine);
     start.Wait = true;
     const TProgramRun run = StartProgram(start);
     if (run.ExitCode) {

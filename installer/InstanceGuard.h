@@ -15,6 +15,7 @@ std::wstring GetInstanceName();
 // true when another process had created it already.
 bool IsAnotherInstanceRunning();
 // Starts this installer again elevated, with Prefix and "-force" before the current
-// parameters, and waits for it to end: the exit code of this run is then that of the
-// elevated copy. A declined prompt or a failed start gives ExitElevationRefused and a line.
+// parameters as typed (so that a value such as "/2" reads there as it did here), and waits for it to end: the exit code
+// of this run is then that of the elevated copy. A declined prompt or a failed start gives ExitElevationRefused and a
+// line.
 unsigned RestartAsAdmin(const std::wstring& Prefix);

@@ -17,6 +17,25 @@ std::wstring SwitchWithHyphen(std::wstring Parameter) {
     return Parameter;
 }
 
+// Parameters 1 to the last joined by single blanks, each holding a separator quoted; with
+// AsSwitches each read as GetParameter reads it.
+std::wstring JoinParameters(const std::wstring& CommandLine, bool AsSwitches) {
+    const std::vector<std::wstring> parameters = SplitCommandLine(CommandLine);
+    std::wstring line;
+    for (size_t i = 1; i < parameters.size(); ++i) {
+        const std::wstring parameter = AsSwitches ? SwitchWithHyphen(parameters[i]) : parameters[i];
+        bool separated = false;
+        for (wchar_t c : parameter) {
+            separated = separated || IsSeparator(c);
+        }
+        line += separated ? L"\"" + parameter + L"\"" : parameter;
+        if (i + 1 < parameters.size()) {
+            line += L' ';
+        }
+    }
+    return line;
+}
+
 } // namespace
 
 std::vector<std::wstring> SplitCommandLine(const std::wstring& CommandLine) {
@@ -79,20 +98,11 @@ std::wstring GetParameter(int Index) {
 }
 
 std::wstring GetParameterLine(const std::wstring& CommandLine) {
-    const std::vector<std::wstring> parameters = SplitCommandLine(CommandLine);
-    std::wstring line;
-    for (size_t i = 1; i < parameters.size(); ++i) {
-        const std::wstring parameter = SwitchWithHyphen(parameters[i]);
-        bool separated = false;
-        for (wchar_t c : parameter) {
-            separated = separated || IsSeparator(c);
-        }
-        line += separated ? L"\"" + parameter + L"\"" : parameter;
-        if (i + 1 < parameters.size()) {
-            line += L' ';
-        }
-    }
-    return line;
+    return JoinParameters(CommandLine, true);
+}
+
+std::wstring GetTypedParameterLine(const std::wstring& CommandLine) {
+    return JoinParameters(CommandLine, false);
 }
 
 std::wstring GetParameterLine() {

@@ -25,3 +25,6 @@ std::wstring GetParameter(int Index);
 // back into the same parameter.
 std::wstring GetParameterLine(const std::wstring& CommandLine);
 std::wstring GetParameterLine();
+// The same with every parameter as typed, a leading slash kept: what a program hands on to a
+// copy of itself, whose values must read as they did here.
+std::wstring GetTypedParameterLine(const std::wstring& CommandLine);

@@ -3,9 +3,6 @@
 #include "installer/InstallerCommandLine.h"
 #include "installer/InstallerState.h"
 #include "installer/InstanceGuard.h"
-#include "sysutil/FileSystem.h"
-#include "sysutil/PathNames.h"
-#include "sysutil/Shortcut.h"
 
 #include <gtest/gtest.h>
 
@@ -148,45 +145,40 @@ TEST_F(CommandLine, AllUsersWithoutAdministratorRightsRestartsElevatedAndWaits) 
         ASSERT_EQ(Starts.size(), 1u);
         EXPECT_EQ(Starts[0].Verb, L"runas");
         EXPECT_EQ(Starts[0].FileName, InstallerExecutablePath());
-        EXPECT_EQ(Starts[0].Parameters, L"-alluser -force -alluser -installpath \"" + Folder() + L"\\with blank\"");
+        EXPECT_EQ(Starts[0].Parameters, L"-alluser -force /alluser -installpath \"" + Folder() + L"\\with blank\"");
         EXPECT_EQ(Starts[0].ShowCommand, SW_SHOWNORMAL);
         EXPECT_TRUE(Starts[0].Wait);
     }
 }
 
 // A silent run asks no one: without a type it installs for all users only when elevated,
-// and without "-installpath" into the default folder of its type.
+// and without "-installpath" into the default folder of its type. Whole silent runs are
+// the end-to-end tests' (SetupRunTest).
 TEST_F(CommandLine, ASilentRunChoosesItsTypeAndFolder) {
     struct TCase {
-        const wchar_t* Parameters;
-        bool Admin;
         TInstallPick Pick;
-        const wchar_t* Folder; // below the test's folder
+        const wchar_t* Path;
+        bool Admin;
+        TInstallPick ChosenPick;
+        const wchar_t* ChosenPath;
     };
     const TCase cases[] = {
-        {L"-silent", false, TInstallPick::User, L"User\\"},
-        {L"-silent", true, TInstallPick::AllUser, L"All\\"},
-        {L"-silent -user", true, TInstallPick::User, L"User\\"},
-        {L"-silent -installpath {W}\\Given", false, TInstallPick::User, L"Given"},
+        {TInstallPick::Unset, L"", false, TInstallPick::User, L"C:\\User\\"},
+        {TInstallPick::Unset, L"", true, TInstallPick::AllUser, L"C:\\All\\"},
+        {TInstallPick::User, L"", true, TInstallPick::User, L"C:\\User\\"},
+        {TInstallPick::AllUser, L"", false, TInstallPick::AllUser, L"C:\\All\\"},
+        {TInstallPick::Unset, L"D:\\Given", false, TInstallPick::User, L"D:\\Given"},
+        {TInstallPick::AllUser, L"D:\\Given", true, TInstallPick::AllUser, L"D:\\Given"},
     };
-    const TComInitializer com;
     for (const TCase& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(std::wstring(c.Parameters)));
-        ResetInstallerState();
-        SetDefaults();
-        App.AppName = UniqueName();
-        ::Setup.InstallPathAll = WorkFolder() + L"All\\";
-        ::Setup.InstallPathUser = WorkFolder() + L"User\\";
-        ::Setup.CreateDesktop = false;
-        ::Setup.CreateStartMenu = false;
+        ::Setup.InstallPathAll = L"C:\\All\\";
+        ::Setup.InstallPathUser = L"C:\\User\\";
+        ::Setup.InstallPick = c.Pick;
+        ::Setup.InstallPath = c.Path;
         IsAdmin = c.Admin;
-        EXPECT_EQ(Read(c.Parameters), ExitSuccess);
-        EXPECT_EQ(::Setup.InstallPick, c.Pick);
-        EXPECT_EQ(::Setup.InstallPath, WorkFolder() + c.Folder);
-        EXPECT_TRUE(FileExists(IncludeTrailingBackslash(WorkFolder() + c.Folder) + L"Fetchora.exe"));
-        EXPECT_TRUE(Starts.empty()) << "no elevated restart";
-        DeleteRegistryKey(HKEY_CURRENT_USER, UninstallKey(App.AppName));
-        DeleteRegistryKey(HKEY_LOCAL_MACHINE, UninstallKey(App.AppName));
+        ChooseUnattendedDefaults();
+        EXPECT_EQ(::Setup.InstallPick, c.ChosenPick) << int(c.Pick) << " " << c.Admin;
+        EXPECT_EQ(::Setup.InstallPath, c.ChosenPath) << int(c.Pick) << " " << c.Admin;
     }
 }
 

@@ -130,13 +130,14 @@ TEST_F(PreviousInstallation, ANewerVersionAsksFirst) {
 TEST_F(PreviousInstallation, AMachineRecordRestartsElevatedForAUser) {
     IsAdmin = false;
     Record(HKEY_LOCAL_MACHINE, WorkFolder(), L"1.1.0");
-    StartCommandLine = L"Setup.exe -silent";
+    // Handed on as typed: the elevated copy refuses "/2" as this one would have.
+    StartCommandLine = L"Setup.exe /silent -option /2 true";
     StartAnswer = {ERROR_SUCCESS, 1};
     EXPECT_EQ(ExitCodeOf(FindPreviousInstall()), ExitInstallFailed) << "the elevated copy's exit code";
     ASSERT_EQ(Starts.size(), 1u);
     EXPECT_EQ(Starts[0].Verb, L"runas");
     EXPECT_TRUE(Starts[0].Wait);
-    EXPECT_EQ(Starts[0].Parameters, L"-alluser -force -silent");
+    EXPECT_EQ(Starts[0].Parameters, L"-alluser -force /silent -option /2 true");
     EXPECT_EQ(::Setup.InstallPick, TInstallPick::Unset) << "left to the elevated copy";
 }
 
