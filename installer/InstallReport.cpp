@@ -1,10 +1,8 @@
 #include "installer/InstallReport.h"
 
 #include "installer/InstallerState.h"
-#include "installer/shared/ReportFormat.h"
-#include "sysutil/PathNames.h"
 
-void WriteInstallReport(const std::wstring& Folder) {
+TInstallReport CurrentInstallReport() {
     TInstallReport report;
     report.InstallerVersion = InstallerVersion;
     report.FormatVersion = ReportVersion;
@@ -24,5 +22,5 @@ void WriteInstallReport(const std::wstring& Folder) {
     report.UserInstall = Setup.InstallPick == TInstallPick::User;
     report.RegistryRecord = Setup.RegistryRecord;
     report.RegistryHive = Setup.RegistryHIVE;
-    report.Write(JoinPath(Folder, ReportFileName));
+    return report;
 }

@@ -1,17 +1,21 @@
-// The five installation steps (1 Prepare, 2 Export, 3 Extract, 4 Write, 5 Verify), what
-// happens when a run ends, how the installer closes, and the clean-up after a failed run.
+// How the installer runs the installation steps (TInstallRun) from the wizard's timer and
+// without a window, what happens when a run ends, how the installer closes, and the clean-up
+// offered after a failed run.
 //
-// A step never stops the run itself: a failure of a guarded operation only sets
-// InstallFailed, and the caller decides when the run ends. Errors of the unguarded
-// operations (a missing resource, opening the archive, deleting it, a shortcut) propagate
-// to the program's general error report.
+// A failing step sets InstallFailed and undoes the run; the caller decides when the run ends.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-// Performs step 1 to 5; any other number does nothing.
+// Performs step 1 to 5 of this process's run, each once and in order; a step after a failed
+// one, or any other number, does nothing.
 void RunInstallStep(int32_t Step);
+// Forgets this process's run (a finished one included), so that the next step 1 begins anew.
+void ResetInstallRun();
+// The silent run: every step, then "(!) Installation successfull" or "(!) Installation has
+// failed" followed by the failing step with its cause and the path of the log.
+bool RunSilentInstallation();
 // One tick of the wizard's installation timer: shows the progress, runs the next step and
 // ends the run after the fifth step or the first failure.
 void InstallTickTimer();
@@ -22,11 +26,9 @@ void StartInstalledApp();
 // Ends the installer: starts the self-deletion for "-ad", then closes the wizard window,
 // which ends the message loop. Without a window the caller returns to the entry point.
 void CloseInstaller();
-// "Delete temporary files": after a confirmation, removes the exported archive and, for a
-// new installation, its folder and uninstall record.
+// "Delete temporary files": after a confirmation, removes the folder and uninstall record of
+// a new installation.
 void DeleteTemporaryFiles();
 
 // The installer's working folder (under the local application data), created when missing.
 void EstablishTempFolder();
-// Where step 2 exports the program archive.
-std::wstring ArchivePath();

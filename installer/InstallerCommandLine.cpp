@@ -218,11 +218,7 @@ TStartOutcome ReadCommandLine() {
     ConsoleLog(L"(!) Installation type: silent");
     AfterFinish = 1;
 
-    EstablishTempFolder();
-    for (int32_t step = 1; step <= 5; ++step) {
-        RunInstallStep(step);
-    }
-    ConsoleLog(InstallFailed ? L"(!) Installation has failed" : L"(!) Installation successfull");
+    RunSilentInstallation();
     // With no window shown, closing the installer only starts the self-deletion for "-ad".
     DoAfterFinish();
     return TStartOutcome::End(InstallFailed ? ExitInstallFailed : ExitSuccess);

@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace {
 
 // Full access in the 64-bit view, whatever the bitness of the running process.
@@ -29,12 +31,13 @@ void WriteLink(TRegistryAccessor& Key, const std::wstring& Name, const std::wstr
 
 } // namespace
 
-void WriteUninstallRecord() {
+void WriteUninstallRecord(uint64_t ExcludedBytes) {
     TRegistryAccessor key(RecordAccess, TWinRegistry::StringToHive(Setup.RegistryHIVE, HKEY_CURRENT_USER));
     // A failed open needs no test here: the first write raises its error.
     key.OpenKey(Setup.RegistryRecord, true);
 
-    const uint64_t size = static_cast<uint64_t>(GetFolderSize(Setup.InstallPath)) / 1024;
+    const uint64_t folder = static_cast<uint64_t>(std::max<int64_t>(GetFolderSize(Setup.InstallPath), 0));
+    const uint64_t size = (folder - std::min(folder, ExcludedBytes)) / 1024;
     // Quoted, so that a path with blanks cannot start a program at its first blank.
     const std::wstring uninstaller =
         Setup.EnableUninstaller ? JoinPath(Setup.InstallPath, L"Uninstall.exe") : App.ExeLocation();

@@ -2,8 +2,12 @@
 // among the installed programs and lets a later installer find this installation.
 #pragma once
 
+#include <cstdint>
+
 // Writes the record of the current installation (Setup.RegistryHIVE, Setup.RegistryRecord)
-// in the 64-bit view; raises EOSError when a value cannot be written.
-void WriteUninstallRecord();
+// in the 64-bit view; raises EOSError when a value cannot be written. ExcludedBytes lie in the
+// folder without belonging to the installation (earlier files kept aside until the run ends)
+// and are not counted in its size.
+void WriteUninstallRecord(uint64_t ExcludedBytes = 0);
 // Removes the record of this installation's hive, when it exists.
 void DeleteUninstallRecord();

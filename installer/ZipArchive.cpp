@@ -2,10 +2,10 @@
 
 #include "installer/ArchiveEntryName.h"
 #include "installer/ExtractionWorkers.h"
+#include "installer/InstallJournal.h"
+#include "installer/ZipEntryRanges.h"
 #include "sysutil/Exceptions.h"
-#include "sysutil/FileSystem.h"
 #include "sysutil/Handles.h"
-#include "sysutil/PartialFile.h"
 #include "sysutil/PathNames.h"
 #include "sysutil/Utf8.h"
 
@@ -21,8 +21,6 @@ namespace {
 
 // Each entry is inflated and written in blocks of this size.
 constexpr DWORD BlockSize = 1 << 20;
-// libzip reads compressed data in small pieces; a read-ahead buffer turns them into few system calls.
-constexpr size_t ReadAheadSize = 256 * 1024;
 // Longest paths the file functions take without the "\\?\" prefix (CreateDirectoryW keeps room for
 // an 8.3 name).
 constexpr size_t MaxFilePath = MAX_PATH - 1;
@@ -92,178 +90,46 @@ FILETIME UnixTimeToFileTime(time_t Time) {
 
 } // namespace
 
-// The libzip source over the caller's handle: positioned reads through a read-ahead buffer.
-class TZipArchive::TSource {
-public:
-    explicit TSource(HANDLE File) : FFile(File) {
-        zip_error_init(&FError);
-        LARGE_INTEGER size;
-        if (!GetFileSizeEx(FFile, &size)) {
-            throw EOSError(GetLastError(), L"(reading the size of the archive)");
-        }
-        FSize = static_cast<uint64_t>(size.QuadPart);
-    }
-    ~TSource() { zip_error_fini(&FError); }
-    TSource(const TSource&) = delete;
-    TSource& operator=(const TSource&) = delete;
-
-    static zip_int64_t Callback(void* State, void* Data, zip_uint64_t Length, zip_source_cmd_t Command) {
-        return static_cast<TSource*>(State)->Handle(Data, Length, Command);
-    }
-
-    HANDLE File() const { return FFile; }
-    // The system's error number of the last failed read or seek.
-    const DWORD& SystemError() const { return FSystemError; }
-
-    // Whether the file begins like a ZIP archive, to tell a truncated archive from another file.
-    bool StartsWithLocalHeader() {
-        FPosition = 0;
-        unsigned char signature[4];
-        return Read(signature, sizeof signature) == sizeof signature && std::memcmp(signature, "PK\3\4", 4) == 0;
-    }
-
-private:
-    zip_int64_t Handle(void* Data, zip_uint64_t Length, zip_source_cmd_t Command) {
-        switch (Command) {
-        case ZIP_SOURCE_OPEN:
-            FPosition = 0;
-            return 0;
-        case ZIP_SOURCE_READ:
-            return Read(static_cast<unsigned char*>(Data), Length);
-        case ZIP_SOURCE_CLOSE:
-        case ZIP_SOURCE_FREE:
-            return 0;
-        case ZIP_SOURCE_STAT: {
-            zip_stat_t* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, Data, Length, &FError);
-            if (stat == nullptr) {
-                return -1;
-            }
-            zip_stat_init(stat);
-            stat->size = FSize;
-            stat->valid |= ZIP_STAT_SIZE;
-            return sizeof(zip_stat_t);
-        }
-        case ZIP_SOURCE_ERROR:
-            return zip_error_to_data(&FError, Data, Length);
-        case ZIP_SOURCE_SEEK: {
-            const zip_int64_t position = zip_source_seek_compute_offset(FPosition, FSize, Data, Length, &FError);
-            if (position < 0) {
-                return -1;
-            }
-            FPosition = static_cast<uint64_t>(position);
-            return 0;
-        }
-        case ZIP_SOURCE_TELL:
-            return static_cast<zip_int64_t>(FPosition);
-        case ZIP_SOURCE_ACCEPT_EMPTY:
-            // An empty file is no archive.
-            return 0;
-        case ZIP_SOURCE_SUPPORTS:
-            return ZIP_SOURCE_SUPPORTS_SEEKABLE | ZIP_SOURCE_MAKE_COMMAND_BITMASK(ZIP_SOURCE_ACCEPT_EMPTY);
-        default:
-            zip_error_set(&FError, ZIP_ER_OPNOTSUPP, 0);
-            return -1;
-        }
-    }
-
-    zip_int64_t Read(unsigned char* Data, zip_uint64_t Length) {
-        Length = std::min<zip_uint64_t>(Length, FPosition < FSize ? FSize - FPosition : 0);
-        zip_uint64_t done = 0;
-        while (done < Length) {
-            if (FPosition >= FBufferStart && FPosition < FBufferStart + FBufferLength) {
-                const size_t offset = static_cast<size_t>(FPosition - FBufferStart);
-                const size_t count = static_cast<size_t>(std::min<zip_uint64_t>(Length - done, FBufferLength - offset));
-                std::memcpy(Data + done, FBuffer.data() + offset, count);
-                done += count;
-                FPosition += count;
-            } else if (Length - done >= ReadAheadSize) {
-                // Large reads (stored entries) go straight into the caller's block.
-                const DWORD count = static_cast<DWORD>(std::min<zip_uint64_t>(Length - done, BlockSize));
-                const DWORD got = ReadAt(FPosition, Data + done, count);
-                if (got == 0) {
-                    break;
-                }
-                done += got;
-                FPosition += got;
-            } else {
-                FBuffer.resize(ReadAheadSize);
-                FBufferStart = FPosition;
-                FBufferLength = ReadAt(FPosition, FBuffer.data(), ReadAheadSize);
-                if (FBufferLength == 0) {
-                    break;
-                }
-            }
-        }
-        if (FFailed) {
-            FFailed = false;
-            return -1;
-        }
-        return static_cast<zip_int64_t>(done);
-    }
-
-    // Reads up to Count bytes at Position; 0 at the end of the file or on an error (FFailed).
-    // The read names its own position, so sources of several threads share the handle.
-    DWORD ReadAt(uint64_t Position, unsigned char* Data, DWORD Count) {
-        OVERLAPPED at{};
-        at.Offset = static_cast<DWORD>(Position);
-        at.OffsetHigh = static_cast<DWORD>(Position >> 32);
-        DWORD got = 0;
-        if (!ReadFile(FFile, Data, Count, &got, &at)) {
-            if (GetLastError() == ERROR_HANDLE_EOF) {
-                return 0;
-            }
-            Fail(ZIP_ER_READ);
-            return 0;
-        }
-        return got;
-    }
-
-    void Fail(int Code) {
-        FSystemError = GetLastError();
-        FFailed = true;
-        zip_error_set(&FError, Code, 0);
-    }
-
-    HANDLE FFile;
-    uint64_t FSize = 0;
-    uint64_t FPosition = 0;
-    std::vector<unsigned char> FBuffer;
-    uint64_t FBufferStart = 0;
-    size_t FBufferLength = 0;
-    bool FFailed = false;
-    DWORD FSystemError = 0;
-    zip_error_t FError;
-};
-
 void TZipArchive::TDiscard::operator()(zip* Archive) const noexcept {
     zip_discard(Archive);
 }
 
-TZipArchive::TZipArchive(HANDLE File) : FSource(std::make_unique<TSource>(File)), FArchive(Open(*FSource)) {}
+TZipArchive::TZipArchive(const void* Data, size_t Size)
+    : FData(static_cast<const unsigned char*>(Data)), FSize(Size), FArchive(Open(ZIP_CHECKCONS)) {
+    if (const auto overlap = FindOverlappingEntries(FData, FSize)) {
+        const auto name = [&](uint64_t Index) {
+            const char* stored = zip_get_name(FArchive.get(), Index, ZIP_FL_ENC_GUESS);
+            return stored == nullptr ? std::to_wstring(Index + 1) : Utf8ToWide(stored);
+        };
+        throw EError(L"The archive is damaged: the data of the entries '" + name(overlap->first) + L"' and '" +
+                     name(overlap->second) + L"' overlap.");
+    }
+}
 
-zip* TZipArchive::Open(TSource& Source) {
+TZipArchive::TUniqueZip TZipArchive::Open(int Flags) const {
+    // libzip would take no bytes at all for an empty archive.
+    if (FSize == 0) {
+        throw EError(L"The file is not a ZIP archive.");
+    }
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_function_create(&TSource::Callback, &Source, &error);
-    zip_t* archive = source == nullptr ? nullptr : zip_open_from_source(source, ZIP_RDONLY, &error);
+    zip_source_t* source = zip_source_buffer_create(FData, FSize, 0, &error);
+    zip_t* archive = source == nullptr ? nullptr : zip_open_from_source(source, ZIP_RDONLY | Flags, &error);
     const int code = zip_error_code_zip(&error);
     zip_error_fini(&error);
     if (archive != nullptr) {
-        return archive;
+        return TUniqueZip(archive);
     }
     // On failure the source is still ours.
     zip_source_free(source);
     switch (code) {
     case ZIP_ER_NOZIP:
-        if (Source.StartsWithLocalHeader()) {
+        if (FSize >= 4 && std::memcmp(FData, "PK\3\4", 4) == 0) {
             throw EError(L"The archive is truncated or damaged: no valid central directory was found.");
         }
         throw EError(L"The file is not a ZIP archive.");
     case ZIP_ER_INCONS:
         throw EError(L"The archive is damaged: its central directory is inconsistent.");
-    case ZIP_ER_READ:
-    case ZIP_ER_SEEK:
-        throw EError(L"The archive could not be read: " + SystemErrorMessage(Source.SystemError()));
     default:
         throw EError(L"The archive could not be opened: " + LibraryErrorText(code) + L".");
     }
@@ -290,6 +156,27 @@ public:
 
     const std::vector<TPlannedEntry>& Entries() const { return FEntries; }
     uint64_t TotalBytes() const { return FTotalBytes; }
+
+    // What is written, relative to the root: each file once and each folder once.
+    TArchiveNeeds Needs() const {
+        TArchiveNeeds needs;
+        needs.Bytes = FTotalBytes;
+        std::unordered_set<std::wstring> folders;
+        for (const TPlannedEntry& entry : FEntries) {
+            const std::wstring& relative = entry.Target.RelativePath;
+            for (size_t separator = relative.find(L'\\'); separator != std::wstring::npos;
+                 separator = relative.find(L'\\', separator + 1)) {
+                if (folders.insert(NameKey(relative.substr(0, separator))).second) {
+                    needs.Paths.push_back(relative.substr(0, separator));
+                }
+            }
+            if (entry.Target.IsFolder ? folders.insert(NameKey(relative)).second : !entry.Replaced) {
+                needs.Paths.push_back(relative);
+                needs.Files += entry.Target.IsFolder ? 0 : 1;
+            }
+        }
+        return needs;
+    }
 
 private:
     void Add(zip_t* Archive, zip_uint64_t Index) {
@@ -320,7 +207,9 @@ private:
             entry.HasTime = true;
             entry.Time = UnixTimeToFileTime(stat.mtime);
         }
-        const size_t pathLength = JoinPath(FRoot, entry.Target.RelativePath).size();
+        // A replaced file waits beside its new one under a longer name.
+        const size_t pathLength = JoinPath(FRoot, entry.Target.RelativePath).size() +
+                                  (entry.Target.IsFolder ? 0 : TInstallJournal::NameReserve);
         if (pathLength > (entry.Target.IsFolder ? MaxFolderPath : MaxFilePath)) {
             FailEntry(entry.Name, L"would get a path of " + std::to_wstring(pathLength) + L" characters in '" + FRoot +
                                       L"', longer than Windows allows.");
@@ -369,7 +258,7 @@ private:
 // Creates the folders below the root, each once.
 class TFolderMaker {
 public:
-    explicit TFolderMaker(const std::wstring& Root) : FRoot(Root) {}
+    TFolderMaker(const std::wstring& Root, TInstallJournal& Journal) : FRoot(Root), FJournal(Journal) {}
 
     void Make(const std::wstring& EntryName, const std::wstring& Relative) {
         const std::wstring key = NameKey(Relative);
@@ -381,25 +270,24 @@ public:
             Make(EntryName, Relative.substr(0, separator));
         }
         const std::wstring path = JoinPath(FRoot, Relative);
-        if (!CreateDirectoryW(path.c_str(), nullptr)) {
-            const DWORD code = GetLastError();
-            if (!FolderExists(path)) {
-                FailEntry(EntryName,
-                          L"needs the folder '" + path + L"', which could not be created: " + SystemErrorMessage(code));
-            }
+        try {
+            FJournal.CreateFolder(path);
+        } catch (const EError& error) {
+            FailEntry(EntryName, L"needs the folder '" + path + L"', which could not be created: " + error.Message());
         }
         FMade.insert(key);
     }
 
 private:
     std::wstring FRoot;
+    TInstallJournal& FJournal;
     std::unordered_set<std::wstring> FMade;
 };
 
 // Creates the root, every folder entry and every file's folder, before any file is written.
-void MakeFolders(const std::wstring& Root, const TExtractPlan& Plan) {
-    CreateFolderTree(Root);
-    TFolderMaker folders(Root);
+void MakeFolders(const std::wstring& Root, const TExtractPlan& Plan, TInstallJournal& Journal) {
+    Journal.CreateFolderTree(Root);
+    TFolderMaker folders(Root, Journal);
     for (const TPlannedEntry& entry : Plan.Entries()) {
         const std::wstring& relative = entry.Target.RelativePath;
         const size_t separator = relative.find_last_of(L'\\');
@@ -425,9 +313,8 @@ size_t WorkerCount(const TExtractPlan& Plan) {
 // Writes the files of the entries one worker is handed.
 class TExtractor {
 public:
-    // ReadError: the system's error number of the worker's archive's last failed read.
-    TExtractor(zip_t* Archive, const DWORD& ReadError, TExtractionWorkers& Workers)
-        : FArchive(Archive), FReadError(ReadError), FWorkers(Workers), FBlock(BlockSize) {}
+    TExtractor(zip_t* Archive, TInstallJournal& Journal, TExtractionWorkers& Workers)
+        : FArchive(Archive), FJournal(Journal), FWorkers(Workers), FBlock(BlockSize) {}
 
     void Run(const std::wstring& Root, const TExtractPlan& Plan) {
         for (size_t index; FWorkers.Next(index);) {
@@ -442,30 +329,17 @@ public:
 private:
     void ExtractFile(const TPlannedEntry& Entry, const std::wstring& Path) {
         const std::wstring& name = Entry.Name;
-        // Replacing must work also for a file left read-only, hidden or system.
-        const DWORD attributes = GetFileAttributesW(Path.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES) {
-            if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-                FailEntry(name, L"cannot replace the folder '" + Path + L"' with a file.");
-            }
-            if ((attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0) {
-                SetFileAttributesW(Path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            }
-        }
-
         TUniqueZipFile source(zip_fopen_index(FArchive, Entry.Index, 0));
         if (!source) {
             FailEntry(name, OpenFailure(zip_error_code_zip(zip_get_error(FArchive))));
         }
 
-        TPartialFile partial(Path);
-        TUniqueFileHandle file(
-            CreateFileW(Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file) {
-            const DWORD code = GetLastError();
-            // Nothing was written, and an existing file (perhaps in use) must stay.
-            partial.Complete();
-            FailEntry(name, L"could not be written to '" + Path + L"': " + SystemErrorMessage(code));
+        // A file already there is set aside (also a read-only one, or a link) and a new one created.
+        TUniqueFileHandle file;
+        try {
+            file = FJournal.CreateFile(Path);
+        } catch (const EError& error) {
+            FailEntry(name, L"could not be written to '" + Path + L"': " + error.Message());
         }
 
         uint64_t done = 0;
@@ -502,7 +376,6 @@ private:
             const DWORD code = GetLastError();
             FailEntry(name, L"could not get its modification time on '" + Path + L"': " + SystemErrorMessage(code));
         }
-        partial.Complete();
     }
 
     // The cause when libzip cannot start reading an entry: most often a header that points nowhere.
@@ -529,45 +402,43 @@ private:
             return L"is corrupt: its compressed data is invalid.";
         case ZIP_ER_EOF:
             return L"is truncated: the archive ends inside its data.";
-        case ZIP_ER_READ:
-        case ZIP_ER_SEEK:
-            return L"could not be read from the archive: " + SystemErrorMessage(FReadError);
         default:
             return L"could not be read: " + LibraryErrorText(Code) + L".";
         }
     }
 
     zip_t* FArchive;
-    const DWORD& FReadError;
+    TInstallJournal& FJournal;
     TExtractionWorkers& FWorkers;
     std::vector<unsigned char> FBlock;
 };
 
 } // namespace
 
-void TZipArchive::ExtractAll(const std::wstring& Folder, const TExtractProgressEvent& Progress) {
+TArchiveNeeds TZipArchive::Check(const std::wstring& Folder) const {
+    return TExtractPlan(FArchive.get(), FullPath(Folder)).Needs();
+}
+
+void TZipArchive::ExtractAll(const std::wstring& Folder, TInstallJournal& Journal,
+                             const TExtractProgressEvent& Progress) {
     if (Folder.empty()) {
         throw EError(L"No folder was given to extract the archive into.");
     }
     const std::wstring root = FullPath(Folder);
     const TExtractPlan plan(FArchive.get(), root);
-    MakeFolders(root, plan);
+    MakeFolders(root, plan, Journal);
 
-    // The first worker reads through this object's archive, every other one through an
-    // archive of its own over the same handle.
+    // zip_t is not shared between threads: the first worker reads through this object's
+    // reader, every other one through a reader of its own over the same bytes.
     const size_t workers = WorkerCount(plan);
-    std::vector<std::unique_ptr<TSource>> sources;
-    std::vector<std::unique_ptr<zip, TDiscard>> archives;
-    sources.reserve(workers);
+    std::vector<TUniqueZip> archives;
     archives.reserve(workers);
     for (size_t worker = 1; worker < workers; ++worker) {
-        sources.push_back(std::make_unique<TSource>(FSource->File()));
-        archives.emplace_back(Open(*sources.back()));
+        archives.push_back(Open(0));
     }
     TExtractionWorkers run(plan.Entries().size(), plan.TotalBytes(), Progress);
     run.Run(workers, [&](size_t Worker) {
         zip_t* archive = Worker == 0 ? FArchive.get() : archives[Worker - 1].get();
-        const TSource& source = Worker == 0 ? *FSource : *sources[Worker - 1];
-        TExtractor(archive, source.SystemError(), run).Run(root, plan);
+        TExtractor(archive, Journal, run).Run(root, plan);
     });
 }

@@ -1,17 +1,17 @@
-// Extraction of a ZIP archive into a folder. The archive is read through a file handle that
-// the caller already holds open, so the file the caller checked is the file extracted. Each
-// entry is inflated straight into its file block by block: memory use stays the same whatever
-// the size of the archive.
+// Extraction of a ZIP archive into a folder. The archive is read in place from memory (the
+// installer's own resource, which the system maps from the executable), so no copy of it is
+// ever written. Each entry is inflated straight into its file block by block: memory use
+// stays the same whatever the size of the archive.
 #pragma once
-
-#include <windows.h>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct zip;
+class TInstallJournal;
 
 struct TExtractProgress {
     uint64_t EntriesDone = 0;
@@ -23,36 +23,49 @@ struct TExtractProgress {
 // order the work was done and shortly after it.
 using TExtractProgressEvent = std::function<void(const TExtractProgress& Progress)>;
 
+// What extracting the archive into a folder needs.
+struct TArchiveNeeds {
+    uint64_t Files = 0;
+    uint64_t Bytes = 0; // uncompressed size of the files written
+    // Every file and folder the extraction writes, relative to the folder.
+    std::vector<std::wstring> Paths;
+};
+
 class TZipArchive {
 public:
-    // Reads the archive's directory through File (opened with GENERIC_READ). The handle stays
-    // the caller's and must outlive this object; its file pointer is moved. Raises EError when
-    // the file is no ZIP archive or is damaged or truncated.
-    explicit TZipArchive(HANDLE File);
+    // Reads the archive's directory from Size bytes at Data, which must outlive this object.
+    // Raises EError when they are no ZIP archive, are damaged or truncated, when a local header
+    // disagrees with the central directory, or when the data of two entries overlap.
+    TZipArchive(const void* Data, size_t Size);
     ~TZipArchive();
     TZipArchive(const TZipArchive&) = delete;
     TZipArchive& operator=(const TZipArchive&) = delete;
 
     uint64_t EntryCount() const;
 
+    // Checks every entry against Folder as ExtractAll does, without writing anything.
+    TArchiveNeeds Check(const std::wstring& Folder) const;
+
     // Extracts every entry below Folder, which is created with its parents when missing,
     // keeping the archive's folders and replacing existing files; modification times are
-    // taken from the entries. Every entry is checked (name, compression, folder/file clashes)
-    // before the first file is written, so an archive with a bad name leaves Folder as it was.
-    // The files are written by a few threads side by side; of two entries with the same name
-    // the later one is written. Raises EError naming the entry and the cause; the partly
-    // written file of the failing entry is removed, the entries already extracted stay.
-    void ExtractAll(const std::wstring& Folder, const TExtractProgressEvent& Progress = nullptr);
+    // taken from the entries. Every entry is checked (name, path length, compression,
+    // folder/file clashes) before the first file is written, so an archive with a bad name
+    // leaves Folder as it was. Every folder and file written is recorded in Journal, which
+    // sets replaced files aside. The files are written by a few threads side by side; of two
+    // entries with the same name the later one is written. Raises EError naming the entry and
+    // the cause.
+    void ExtractAll(const std::wstring& Folder, TInstallJournal& Journal,
+                    const TExtractProgressEvent& Progress = nullptr);
 
 private:
-    class TSource;
-    // Opens the archive read through Source; raises EError as the constructor describes.
-    static zip* Open(TSource& Source);
     struct TDiscard {
         void operator()(zip* Archive) const noexcept;
     };
+    using TUniqueZip = std::unique_ptr<zip, TDiscard>;
+    // Opens one reader of the archive; raises EError as the constructor describes.
+    TUniqueZip Open(int Flags) const;
 
-    // Declared before the archive, which reads through it until it is discarded.
-    std::unique_ptr<TSource> FSource;
-    std::unique_ptr<zip, TDiscard> FArchive;
+    const unsigned char* FData;
+    size_t FSize;
+    TUniqueZip FArchive;
 };

@@ -91,7 +91,7 @@ for round in $(seq 1 $rounds); do
         cat "$work/setup.log" >&2
         exit 1
     fi
-    diff -r -q -x Uninstall.exe -x InstallReport.ini "$payload" "$installed" >/dev/null ||
+    diff -r -q -x Uninstall.exe -x InstallReport.ini -x InstalledFiles.lst "$payload" "$installed" >/dev/null ||
         { echo "The installed files differ from the payload." >&2; exit 1; }
     install_times+=("$(value seconds "$install")")
     peak_private=$(awk -v a="$peak_private" -v b="$(value peak_private_mib "$install")" 'BEGIN { print (b > a ? b : a) }')
@@ -123,11 +123,12 @@ done
 echo
 echo "payload:             $(du -sb "$payload" | cut -f1) bytes in $(find "$payload" -type f | wc -l) files;" \
     "archive $(stat -c %s "$archive") bytes, installer $(stat -c %s "$setup") bytes"
+echo "installer itself:    $(($(stat -c %s "$setup") - $(stat -c %s "$archive"))) bytes (Setup.exe less the payload archive)"
 echo "rounds:              installation ${install_times[*]} s; unzip ${unzip_times[*]} s; copy ${copy_times[*]} s (medians below)"
 echo "silent installation: $(median "${install_times[@]}") s (Setup.exe -silent -user, started and ended under Wine)"
 echo "native unzip:        $(median "${unzip_times[@]}") s"
 echo "copy (cp -r):        $(median "${copy_times[@]}") s"
-echo "ratio to unzip:      $(median "${ratios[@]}") (median of the rounds' ratios ${ratios[*]}; goal: at most 2)"
-echo "installer memory:    peak private $peak_private MiB (goal: under 64), peak working set $peak_working_set MiB"
+echo "ratio to unzip:      $(median "${ratios[@]}") (median of the rounds' ratios ${ratios[*]}; goal: at most 1.3)"
+echo "installer memory:    peak private $peak_private MiB (goal: under 32), peak working set $peak_working_set MiB"
 echo "silent uninstall:    $(median "${uninstall_times[@]}") s"
 rm -rf "$installed" "$work/out-unzip" "$work/out-copy"

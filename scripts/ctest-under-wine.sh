@@ -8,8 +8,20 @@ build=$1
 if [ -f "$build/tests/tools/timeout.exe" ]; then
     cp "$build/tests/tools/timeout.exe" "$WINEPREFIX/drive_c/windows/system32/timeout.exe"
 fi
+# A small drive T: for the full-disk test: a 4 MB tmpfs (mounting needs root; without it the
+# test skips). Several worktrees may run at once, so each build folder mounts its own.
+small_drive=$build/small-drive
+mkdir -p "$small_drive"
+if mountpoint -q "$small_drive" || mount -t tmpfs -o size=4m fetchora-small "$small_drive" 2>/dev/null; then
+    ln -sfn "$small_drive" "$WINEPREFIX/dosdevices/t:"
+else
+    rm -f "$WINEPREFIX/dosdevices/t:"
+fi
 wineserver -p
-trap 'wineserver -k 2>/dev/null || true' EXIT
+trap 'wineserver -k 2>/dev/null || true; umount "$small_drive" 2>/dev/null || true' EXIT
 wine cmd /c exit >/dev/null 2>&1 </dev/null
+# The desktop process and the COM service start on first use; a test that started them would
+# wait for ever on its output pipe, which they inherit.
+wine rundll32.exe >/dev/null 2>&1 </dev/null
 # shellcheck disable=SC2086
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" ${FETCHORA_CTEST_ARGS:-}

@@ -1,5 +1,6 @@
 #include "installer/shared/ReportFormat.h"
 
+#include "installer/shared/WholeFile.h"
 #include "sysutil/Exceptions.h"
 #include "sysutil/Handles.h"
 #include "sysutil/TextHelpers.h"
@@ -13,38 +14,21 @@ const TVersionRec ReportVersion(1, 0, 0, 0);
 
 namespace {
 
-// Writes keys into one profile file through the system's profile functions.
-class TIniWriter {
+// Keys in the order of writing, each section once, as the profile functions read them.
+class TReportText {
 public:
-    explicit TIniWriter(std::wstring FileName) : FFileName(std::move(FileName)) { CreateUnicodeFile(); }
-
-    void Write(const wchar_t* Section, const wchar_t* Key, const std::wstring& Value) const {
-        if (!WritePrivateProfileStringW(Section, Key, Value.c_str(), FFileName.c_str())) {
-            throw EOSError(GetLastError(), FFileName);
+    void Write(const wchar_t* Section, const wchar_t* Key, const std::wstring& Value) {
+        if (FSection != Section) {
+            FText += (FText.empty() ? L"[" : L"\r\n[") + std::wstring(Section) + L"]\r\n";
+            FSection = Section;
         }
+        FText += std::wstring(Key) + L"=" + Value + L"\r\n";
     }
+    const std::wstring& Text() const { return FText; }
 
 private:
-    // The profile functions keep the encoding of the file they find: a new file would be
-    // written in the ANSI code page, so it starts as an empty UTF-16 file with its byte-order mark.
-    void CreateUnicodeFile() const {
-        const TUniqueFileHandle file(
-            CreateFileW(FFileName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file) {
-            const DWORD error = GetLastError();
-            if (error == ERROR_FILE_EXISTS) {
-                return;
-            }
-            throw EOSError(error, FFileName);
-        }
-        const BYTE bom[] = {0xFF, 0xFE};
-        DWORD written = 0;
-        if (!WriteFile(file.get(), bom, sizeof(bom), &written, nullptr) || written != sizeof(bom)) {
-            throw EOSError(GetLastError(), FFileName);
-        }
-    }
-
-    std::wstring FFileName;
+    std::wstring FSection;
+    std::wstring FText;
 };
 
 // Single booleans are written as 1 and 0, the lists as the words true and false.
@@ -109,8 +93,8 @@ bool IsPlainName(const std::wstring& Name) {
 
 } // namespace
 
-void TInstallReport::Write(const std::wstring& FileName) const {
-    const TIniWriter report(FileName);
+std::wstring TInstallReport::Text() const {
+    TReportText report;
     report.Write(L"Report", L"File Type", L"Halvex Software Installer Report");
     report.Write(L"Report", L"Installer", L"Halvex Software Installer");
     report.Write(L"Report", L"Version", InstallerVersion.ToString());
@@ -127,6 +111,13 @@ void TInstallReport::Write(const std::wstring& FileName) const {
     report.Write(L"Installation", L"User Install", Flag(UserInstall));
     report.Write(L"Installation", L"Registry Record", RegistryRecord);
     report.Write(L"Installation", L"Registry HIVE", RegistryHive);
+    // UTF-16 with its byte-order mark, the encoding the profile functions read back unchanged.
+    return L"\uFEFF" + report.Text();
+}
+
+void TInstallReport::Write(const std::wstring& FileName) const {
+    const std::wstring text = Text();
+    WriteWholeFile(FileName, text.data(), text.size() * sizeof(wchar_t));
 }
 
 TInstallReport TInstallReport::Read(const std::wstring& FileName) {

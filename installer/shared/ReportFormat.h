@@ -27,9 +27,11 @@ struct TInstallReport {
     std::wstring RegistryRecord;
     std::wstring RegistryHive;
 
-    // Writes every key into FileName. A new report is created as UTF-16 so that every
-    // character of a path survives; an existing one is updated key by key. Raises EOSError
-    // when the file cannot be written.
+    // The whole file: every key in the order of writing, as UTF-16 with a byte-order mark,
+    // so that every character of a path survives.
+    std::wstring Text() const;
+    // Writes Text() whole and new into FileName, whatever encoding an earlier report had.
+    // Raises EOSError when the file cannot be written.
     void Write(const std::wstring& FileName) const;
 
     // Reads the keys the uninstaller relies on from a report written as UTF-16 with a

@@ -1,8 +1,8 @@
 #include "product/uninstaller/Uninstaller.h"
 
+#include "installer/shared/ProtectedFolders.h"
 #include "installer/shared/ReportFormat.h"
 #include "installer/shared/UninstallKey.h"
-#include "product/uninstaller/ProtectedFolders.h"
 #include "product/uninstaller/ShortcutTarget.h"
 #include "sysutil/Exceptions.h"
 #include "sysutil/FileSystem.h"

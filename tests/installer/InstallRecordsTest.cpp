@@ -53,6 +53,10 @@ TEST_F(InstallRecords, TheRecordHoldsEveryValueWithItsType) {
                          });
     EXPECT_NE(App.HelpLink, App.SupportLink) << "HelpLink carries the contact page";
     EXPECT_FALSE(Value(L"DisplayName", HKEY_LOCAL_MACHINE));
+
+    // Earlier files kept aside during an update are not the installation's size.
+    WriteUninstallRecord(1024000);
+    EXPECT_EQ(Value(L"EstimatedSize")->Number, 1000u);
 }
 
 TEST_F(InstallRecords, EmptyLinksAreNotWrittenAndWithoutUninstallerTheProductIsNamed) {
@@ -107,11 +111,11 @@ TEST_F(InstallRecords, TheReportHoldsEveryKeyInUnicode) {
     ::Setup.Extension3 = true;
     ::Setup.CreateDesktop = false;
     ::Setup.InstallPick = TInstallPick::User;
-    WriteInstallReport(::Setup.InstallPath);
-
-    const std::string bytes = ReadTextFile(Report());
-    ASSERT_GE(bytes.size(), 2u);
-    EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+    // An older report in the ANSI code page is replaced whole.
+    WriteTextFile(Report(), "[Report]\r\nVersion=0.9.0\r\nNote=old\r\n");
+    CurrentInstallReport().Write(Report());
+    EXPECT_EQ(ReadTextFile(Report()).substr(0, 2), "\xFF\xFE");
+    EXPECT_EQ(ReadProfileKey(Report(), L"Report", L"Note"), L"<missing>");
     ExpectProfileKeys(Report(), {
                                     {L"Report", L"File Type", L"Halvex Software Installer Report"},
                                     {L"Report", L"Installer", L"Halvex Software Installer"},
@@ -134,19 +138,6 @@ TEST_F(InstallRecords, TheReportHoldsEveryKeyInUnicode) {
     wchar_t sections[256] = {};
     const DWORD length = GetPrivateProfileSectionNamesW(sections, 256, Report().c_str());
     EXPECT_EQ(std::wstring(sections, length), std::wstring(L"Report\0Application\0Configuration\0Installation\0", 46));
-}
-
-TEST_F(InstallRecords, AnExistingReportIsUpdatedKeyByKey) {
-    WriteTextFile(Report(), "[Report]\r\nVersion=0.9.0\r\nNote=kept\r\n");
-    WriteInstallReport(::Setup.InstallPath);
-    EXPECT_EQ(ReadProfileKey(Report(), L"Report", L"Version"), L"1.8.0");
-    EXPECT_EQ(ReadProfileKey(Report(), L"Report", L"Note"), L"kept");
-    EXPECT_EQ(ReadProfileKey(Report(), L"Installation", L"Registry HIVE"), L"HKEY_CURRENT_USER");
-    EXPECT_EQ(ReadTextFile(Report()).substr(0, 8), "[Report]") << "the file keeps its encoding";
-}
-
-TEST_F(InstallRecords, AReportThatCannotBeWrittenIsAnError) {
-    EXPECT_THROW(WriteInstallReport(WorkFolder() + L"missing\\"), EOSError);
 }
 
 } // namespace

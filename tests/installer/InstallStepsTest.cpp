@@ -1,21 +1,28 @@
 #include "InstallerFixture.h"
 
+#include "installer/InstallRun.h"
 #include "installer/InstallSteps.h"
+#include "installer/InstalledFiles.h"
 #include "installer/InstallerCommandLine.h"
 #include "installer/InstallerState.h"
 #include "installer/InstanceGuard.h"
 #include "installer/PayloadResource.h"
-#include "sysutil/Exceptions.h"
 #include "sysutil/FileSystem.h"
 #include "sysutil/Handles.h"
 #include "sysutil/PathNames.h"
 #include "sysutil/Paths.h"
+#include "sysutil/ScratchFolder.h"
 #include "sysutil/Shortcut.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+#include <thread>
+
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
 namespace {
 
@@ -63,14 +70,48 @@ protected:
             RunInstallStep(step);
         }
     }
-    void ExpectNothingWritten() {
-        EXPECT_TRUE(InstallFailed);
+    // A run of its own; true when it succeeded.
+    bool Install(const std::wstring& Folder) {
+        ::Setup.InstallPath = Folder;
+        InstallFailed = false;
+        TInstallRun run(TempFolder);
+        const bool succeeded = run.RunAll();
+        Failure = run.FailureText();
+        return succeeded;
+    }
+    void ExpectNothingRegistered() {
         EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, Record()));
         EXPECT_FALSE(RegistryKeyExists(HKEY_LOCAL_MACHINE, Record()));
         EXPECT_FALSE(FileExists(Shortcut(5)));
         EXPECT_FALSE(FileExists(Shortcut(13)));
-        EXPECT_FALSE(FileExists(ArchivePath())) << "the exported archive is removed all the same";
     }
+    // The name and content of every file below Folder, and every folder.
+    static std::map<std::wstring, std::string> Contents(const std::wstring& Folder) {
+        std::map<std::wstring, std::string> contents;
+        WIN32_FIND_DATAW entry{};
+        const TUniqueFindHandle find(FindFirstFileW((IncludeTrailingBackslash(Folder) + L"*").c_str(), &entry));
+        if (!find) {
+            return contents;
+        }
+        do {
+            const std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..") {
+                continue;
+            }
+            const std::wstring path = IncludeTrailingBackslash(Folder) + name;
+            if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+                contents[name + L"\\"] = "";
+                for (const auto& [inner, content] : Contents(path)) {
+                    contents[name + L"\\" + inner] = content;
+                }
+            } else {
+                contents[name] = ReadTextFile(path);
+            }
+        } while (FindNextFileW(find.get(), &entry));
+        return contents;
+    }
+
+    std::wstring Failure;
 
     const TComInitializer FCom;
     TRecordingWindow Window;
@@ -88,11 +129,12 @@ TEST_F(InstallSteps, ACleanRunTakesSixTicks) {
     EXPECT_FALSE(InstallFailed);
 
     EXPECT_EQ(::Setup.InstallPath, WorkFolder() + L"Product");
-    for (const wchar_t* file :
-         {L"Fetchora.exe", L"License.txt", L"Readme.txt", L"Uninstall.exe", L"InstallReport.ini"}) {
-        EXPECT_TRUE(FileExists(Installed(file))) << file;
+    std::set<std::wstring> files;
+    for (const auto& [name, content] : Contents(::Setup.InstallPath)) {
+        files.insert(name);
     }
-    EXPECT_FALSE(FileExists(ArchivePath()));
+    EXPECT_EQ(files, (std::set<std::wstring>{L"Fetchora.exe", L"License.txt", L"Readme.txt", L"Uninstall.exe",
+                                             L"InstallReport.ini", L"InstalledFiles.lst"}));
     EXPECT_TRUE(FileExists(Shortcut(5)));
     EXPECT_TRUE(FileExists(Shortcut(13)));
     EXPECT_EQ(::Setup.RegistryHIVE, L"HKEY_CURRENT_USER");
@@ -102,9 +144,17 @@ TEST_F(InstallSteps, ACleanRunTakesSixTicks) {
     const TPayloadResource uninstaller(L"uninstall");
     EXPECT_EQ(ReadTextFile(Installed(L"Uninstall.exe")),
               std::string(reinterpret_cast<const char*>(uninstaller.Data()), uninstaller.Size()));
+    // Everything the run created, the list itself included; the folder existed before.
+    const std::vector<TInstalledItem> listed = ReadInstalledFiles(Installed(L"InstalledFiles.lst"));
+    std::set<std::wstring> created;
+    for (const TInstalledItem& item : listed) {
+        EXPECT_FALSE(item.Folder || item.Replaced) << item.Path;
+        created.insert(item.Path);
+    }
+    EXPECT_EQ(created, files);
 }
 
-TEST_F(InstallSteps, AFailedExtractionStillWritesOnce) {
+TEST_F(InstallSteps, AFailedStepEndsTheRunAndWritesNothingMore) {
     // A folder where the archive has a file: the extraction fails.
     CreateFolderTree(Installed(L"License.txt"));
     Installer = &Window;
@@ -115,38 +165,254 @@ TEST_F(InstallSteps, AFailedExtractionStillWritesOnce) {
     EXPECT_THAT(Window.Progress, ElementsAre(0, 20, 40, 60));
     EXPECT_THAT(Window.Pages, ElementsAre(9));
     EXPECT_EQ(CurrentStep, 4);
-    EXPECT_TRUE(FileExists(Installed(L"InstallReport.ini"))) << "step 4 ran";
-    EXPECT_TRUE(RegistryKeyExists(HKEY_CURRENT_USER, Record()));
+    ExpectNothingRegistered();
+    EXPECT_EQ(Contents(::Setup.InstallPath), (std::map<std::wstring, std::string>{{L"License.txt\\", ""}}))
+        << "the extracted files are removed, the folder that was there stays";
 }
 
-TEST_F(InstallSteps, WithoutAnInstallationFolderNothingIsWritten) {
+TEST_F(InstallSteps, RefusesFoldersItMustNotWriteIntoBeforeWritingAnything) {
     WriteTextFile(WorkFolder() + L"file", "in the way");
+    wchar_t windows[MAX_PATH] = {};
+    GetWindowsDirectoryW(windows, MAX_PATH);
+    wchar_t system[MAX_PATH] = {};
+    GetSystemDirectoryW(system, MAX_PATH);
+    const std::wstring tooLong = WorkFolder() + std::wstring(220 - WorkFolder().size(), L'x');
+    struct TCase {
+        std::wstring Path;
+        const wchar_t* Reason;
+    };
+    const TCase cases[] = {
+        {L"", L"No installation folder was given."},
+        {windows, L"it is the Windows folder"},
+        {system, L"it lies inside the Windows folder"},
+        {std::wstring(windows).substr(0, 3), L"it is a drive root"},
+        {ExpandPath(L"%PROGRAMFILES%"), L"it is the program-files folder"},
+        {ExpandPath(L"%USERPROFILE%"), L"it is your profile folder"},
+        {tooLong, L"is too long"},
+        {WorkFolder() + L"file\\Product", L"file"},
+        {WorkFolder() + L"bad|name", L"bad|name"},
+        {WorkFolder() + L"NUL\\Product", L"NUL"},
+    };
     wchar_t current[MAX_PATH] = {};
     GetCurrentDirectoryW(MAX_PATH, current);
-    const std::wstring here = IncludeTrailingBackslash(current);
-    for (const std::wstring& path : {std::wstring(), WorkFolder() + L"file\\Product", WorkFolder() + L"bad|name",
-                                     WorkFolder() + L"NUL\\Product"}) {
-        SCOPED_TRACE(::testing::PrintToString(path));
-        InstallFailed = false;
-        ::Setup.InstallPath = path;
-        RunAllSteps();
-        ExpectNothingWritten();
-        EXPECT_FALSE(FileExists(here + L"InstallReport.ini"));
-        EXPECT_FALSE(FileExists(here + L"Uninstall.exe"));
-        EXPECT_FALSE(FileExists(here + L"License.txt"));
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.Path));
+        EXPECT_FALSE(Install(c.Path));
+        EXPECT_THAT(Failure, HasSubstr(L"Step 1 of 5 (Prepare) failed: "));
+        EXPECT_THAT(Failure, HasSubstr(c.Reason));
+        const std::wstring folder = c.Path.empty() ? std::wstring(current) : c.Path;
+        for (const wchar_t* file : {L"Fetchora.exe", L"Uninstall.exe", L"InstallReport.ini", L"InstalledFiles.lst"}) {
+            EXPECT_FALSE(FileExists(IncludeTrailingBackslash(folder) + file)) << file;
+        }
+        ExpectNothingRegistered();
     }
+    EXPECT_FALSE(FolderExists(tooLong));
+    EXPECT_FALSE(FolderExists(WorkFolder() + L"NUL"));
 }
 
-TEST_F(InstallSteps, AFailedUpdateLeavesTheEarlierRecord) {
-    WriteRegistryString(HKEY_CURRENT_USER, Record(), L"InstallLocation", L"C:\\Earlier");
+TEST_F(InstallSteps, NothingIsWrittenOrDeletedThroughALink) {
+    TScratchFolder outside(L"link-target");
+    const std::wstring victim = outside.MakeFile(L"victim.txt", 12);
+    const std::wstring victimFolder = outside.MakeFolder(L"elsewhere");
+    TScratchFolder links(L"links");
+    const std::wstring product = WorkFolder() + L"Product";
+    const std::wstring other = WorkFolder() + L"Other";
+    const std::wstring third = WorkFolder() + L"Third";
+    struct TCase {
+        const wchar_t* What;
+        std::function<bool()> Plant;
+        std::wstring Folder;
+        const wchar_t* Failure; // nothing: the run succeeds around the link
+    };
+    const TCase cases[] = {
+        {L"the folder itself", [&] { return links.MakeFolderLink(links / L"linked", victimFolder); }, links / L"linked",
+         L"Step 1 of 5 (Prepare) failed: "},
+        {L"a folder above it", [&] { return links.MakeFolderLink(links / L"above", victimFolder); },
+         links / L"above\\Product", L"Step 1 of 5 (Prepare) failed: "},
+        {L"a folder in the place of a file",
+         [&] {
+             CreateFolderTree(other);
+             return links.MakeFolderLink(other + L"\\License.txt", victimFolder);
+         },
+         other, L"Step 2 of 5 (Export) failed: "},
+        {L"a file in the working folder", [&] { return links.MakeFileLink(TempFolder + L"program.zip", victim); },
+         product, nullptr},
+        // Wine shows a host link to a file as the file; its path resolves elsewhere all the same.
+        {L"a file in the place of a file",
+         [&] {
+             CreateFolderTree(third);
+             return links.MakeFileLink(third + L"\\Readme.txt", victim);
+         },
+         third, L"Step 2 of 5 (Export) failed: "},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        ASSERT_TRUE(c.Plant()) << "the link could not be made";
+        const bool succeeded = Install(c.Folder);
+        if (c.Failure != nullptr) {
+            EXPECT_FALSE(succeeded);
+            EXPECT_THAT(Failure, HasSubstr(c.Failure));
+            EXPECT_THAT(Failure, HasSubstr(L"is a link"));
+            ExpectNothingRegistered();
+        } else {
+            EXPECT_TRUE(succeeded) << Failure;
+        }
+        EXPECT_EQ(ReadTextFile(victim), std::string(12, 'x'));
+        EXPECT_TRUE(Contents(victimFolder).empty());
+        DeleteRegistryKey(HKEY_CURRENT_USER, Record());
+        DeleteFileW(Shortcut(5).c_str());
+        DeleteFileW(Shortcut(13).c_str());
+    }
+    EXPECT_TRUE(FolderExists(other + L"\\License.txt")) << "a refused run removes nothing it did not make";
+    EXPECT_EQ(ReadTextFile(third + L"\\Readme.txt"), std::string(12, 'x')) << "the link is left as it was";
+}
+
+TEST_F(InstallSteps, AFailedUpdateLeavesTheEarlierInstallationWhole) {
+    const std::wstring product = WorkFolder() + L"Product";
+    ASSERT_TRUE(Install(product)) << Failure;
+    // The earlier installation differs from this one in its files and its record.
+    WriteTextFile(Installed(L"License.txt"), "the earlier licence");
+    WriteTextFile(Installed(L"Own notes.txt"), "the user's own file");
     WriteRegistryString(HKEY_CURRENT_USER, Record(), L"DisplayVersion", L"1.0.0");
-    WriteTextFile(WorkFolder() + L"file", "in the way");
-    ::Setup.InstallPath = WorkFolder() + L"file\\Product";
-    RunAllSteps();
-    EXPECT_TRUE(InstallFailed);
-    EXPECT_EQ(ReadRegistryValue(HKEY_CURRENT_USER, Record(), L"InstallLocation")->Text, L"C:\\Earlier");
+    WriteRegistryString(HKEY_CURRENT_USER, Record(), L"Comments", L"written by the earlier version");
+    const auto before = Contents(product);
+
+    {
+        // A running copy holds one file open without sharing it.
+        const TUniqueFileHandle locked(CreateFileW(Installed(L"Readme.txt").c_str(), GENERIC_READ, 0, nullptr,
+                                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(locked);
+        EXPECT_FALSE(Install(product));
+    }
+    EXPECT_THAT(Failure, HasSubstr(L"Step 3 of 5 (Extract) failed: The archive entry 'Readme.txt' could not be "
+                                   L"written"));
+    EXPECT_EQ(Contents(product), before) << "every earlier file byte for byte, and nothing else";
     EXPECT_EQ(ReadRegistryValue(HKEY_CURRENT_USER, Record(), L"DisplayVersion")->Text, L"1.0.0");
-    EXPECT_FALSE(ReadRegistryValue(HKEY_CURRENT_USER, Record(), L"UninstallString"));
+    EXPECT_EQ(ReadRegistryValue(HKEY_CURRENT_USER, Record(), L"Comments")->Text, L"written by the earlier version");
+}
+
+TEST_F(InstallSteps, ARunningCopyIsNotReplaced) {
+    const std::wstring product = WorkFolder() + L"Product";
+    CreateFolderTree(product);
+    ASSERT_TRUE(CopyFileW(FETCHORA_BINARY_DIR L"\\product\\Fetchora.exe", Installed(L"Fetchora.exe").c_str(), FALSE));
+    std::wstring command = L"\"" + Installed(L"Fetchora.exe") + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(
+        CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+    const TUniqueKernelHandle running(process.hProcess);
+    const TUniqueKernelHandle thread(process.hThread);
+    WaitForInputIdle(running.get(), 10000);
+
+    EXPECT_FALSE(Install(product));
+    TerminateProcess(running.get(), 0);
+    WaitForSingleObject(running.get(), 5000);
+    EXPECT_THAT(Failure, HasSubstr(L"Step 1 of 5 (Prepare) failed: '" + Installed(L"Fetchora.exe") + L"' is running"));
+    EXPECT_EQ(Contents(product).size(), 1u) << "nothing was written beside it";
+    ExpectNothingRegistered();
+}
+
+TEST_F(InstallSteps, AnUpdateRewritesTheReportInUnicodeAndMergesTheList) {
+    const std::wstring product = WorkFolder() + L"\u0141ukasz \u5F20\u4E09";
+    CreateFolderTree(product);
+    // A report of an older installer in the ANSI code page, and a list naming a file of its own.
+    WriteTextFile(product + L"\\InstallReport.ini", "[Report]\r\nVersion=0.9.0\r\nNote=old\r\n");
+    WriteTextFile(product + L"\\License.txt", "there before any installation");
+    const std::wstring earlierList = L"\uFEFF" + InstalledFilesText({{L"plugins", true, false},
+                                                                     {L"plugins\\old.dll", false, false},
+                                                                     {L"Fetchora.exe", false, false}});
+    WriteTextFile(product + L"\\InstalledFiles.lst",
+                  std::string(reinterpret_cast<const char*>(earlierList.data()), earlierList.size() * 2));
+
+    ASSERT_TRUE(Install(product)) << Failure;
+    const std::wstring report = product + L"\\InstallReport.ini";
+    EXPECT_EQ(ReadTextFile(report).substr(0, 2), "\xFF\xFE");
+    EXPECT_EQ(ReadProfileKey(report, L"Application", L"Install Path"), product);
+    EXPECT_EQ(ReadProfileKey(report, L"Report", L"Version"), L"1.8.0");
+    EXPECT_EQ(ReadProfileKey(report, L"Report", L"Note"), L"<missing>") << "the report is written whole";
+
+    const std::vector<TInstalledItem> listed = ReadInstalledFiles(product + L"\\InstalledFiles.lst");
+    const auto item = [&](const std::wstring& Path) {
+        const auto found =
+            std::find_if(listed.begin(), listed.end(), [&](const TInstalledItem& Item) { return Item.Path == Path; });
+        return found == listed.end() ? std::optional<TInstalledItem>() : *found;
+    };
+    EXPECT_EQ(item(L"plugins"), (TInstalledItem{L"plugins", true, false}));
+    EXPECT_EQ(item(L"plugins\\old.dll"), (TInstalledItem{L"plugins\\old.dll", false, false}));
+    EXPECT_EQ(item(L"Fetchora.exe"), (TInstalledItem{L"Fetchora.exe", false, false})) << "created earlier";
+    EXPECT_EQ(item(L"License.txt"), (TInstalledItem{L"License.txt", false, true}));
+    EXPECT_EQ(item(L"InstallReport.ini"), (TInstalledItem{L"InstallReport.ini", false, true}));
+    EXPECT_EQ(item(L"InstalledFiles.lst"), (TInstalledItem{L"InstalledFiles.lst", false, true}));
+}
+
+TEST_F(InstallSteps, AFullDiskFailsBeforeAnythingIsWritten) {
+    // scripts/ctest-under-wine.sh maps a small tmpfs as drive T: of the test prefix.
+    if (GetDriveTypeW(L"T:\\") == DRIVE_NO_ROOT_DIR) {
+        GTEST_SKIP() << "no small drive T: in this prefix (mounting a tmpfs needs root)";
+    }
+    ULARGE_INTEGER free{};
+    ASSERT_TRUE(GetDiskFreeSpaceExW(L"T:\\", &free, nullptr, nullptr));
+    const std::wstring filler = L"T:\\filler-" + UniqueName();
+    {
+        // Leaves room for the folder, not for the product.
+        const TUniqueFileHandle file(
+            CreateFileW(filler.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(file);
+        const std::string block(64 * 1024, 'f');
+        for (uint64_t left = free.QuadPart > 128 * 1024 ? free.QuadPart - 128 * 1024 : 0; left >= block.size();
+             left -= block.size()) {
+            DWORD written = 0;
+            ASSERT_TRUE(WriteFile(file.get(), block.data(), static_cast<DWORD>(block.size()), &written, nullptr));
+        }
+    }
+    const std::wstring product = L"T:\\" + UniqueName();
+    EXPECT_FALSE(Install(product));
+    DeleteFileW(filler.c_str());
+    EXPECT_THAT(Failure, HasSubstr(L"Step 2 of 5 (Export) failed: There is not enough free space"));
+    EXPECT_FALSE(FolderExists(product));
+    ExpectNothingRegistered();
+}
+
+TEST_F(InstallSteps, TheRunnerWorksOnAThreadOfItsOwnAndReportsItsProgress) {
+    std::mutex lock;
+    std::vector<std::wstring> events;
+    std::vector<TInstallProgress> progress;
+    bool elsewhere = true;
+    const std::thread::id caller = std::this_thread::get_id();
+    TInstallEvents report;
+    report.StepStarted = [&](int32_t Step) {
+        const std::lock_guard guard(lock);
+        elsewhere = elsewhere && std::this_thread::get_id() != caller;
+        events.push_back(L"start " + std::to_wstring(Step));
+    };
+    report.StepEnded = [&](int32_t Step, const TStepResult& Result) {
+        const std::lock_guard guard(lock);
+        events.push_back(L"end " + std::to_wstring(Step) + (Result.Succeeded ? L" ok" : L" failed"));
+    };
+    report.Progress = [&](const TInstallProgress& Done) {
+        const std::lock_guard guard(lock);
+        progress.push_back(Done);
+    };
+    TInstallRun run(TempFolder, report);
+    run.Start();
+    EXPECT_TRUE(run.Wait()) << run.FailureText();
+    EXPECT_TRUE(elsewhere);
+    EXPECT_THAT(events, ElementsAre(L"start 1", L"end 1 ok", L"start 2", L"end 2 ok", L"start 3", L"end 3 ok",
+                                    L"start 4", L"end 4 ok", L"start 5", L"end 5 ok"));
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back().Step, 3);
+    EXPECT_EQ(progress.back().FilesDone, progress.back().FilesTotal);
+    EXPECT_EQ(progress.back().BytesDone, progress.back().BytesTotal);
+    EXPECT_GT(progress.back().BytesTotal, 0u);
+    EXPECT_TRUE(FileExists(Shortcut(13))) << "the worker thread has COM for the shortcuts";
+
+    // Every step with its result went to the log.
+    const std::string log = ReadTextFile(run.Log().Path());
+    for (const char* line : {"Step 1 (Prepare) succeeded", "Step 3 (Extract) succeeded", "Step 5 (Verify) succeeded",
+                             "The installation is complete."}) {
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+    }
 }
 
 TEST_F(InstallSteps, AnExpandedRelativePathBecomesAbsolute) {
@@ -158,44 +424,25 @@ TEST_F(InstallSteps, AnExpandedRelativePathBecomesAbsolute) {
     EXPECT_TRUE(FolderExists(::Setup.InstallPath));
 }
 
-TEST_F(InstallSteps, AChangedArchiveIsNotExtracted) {
-    RunInstallStep(1);
-    RunInstallStep(2);
-    std::string archive = ReadTextFile(ArchivePath());
-    archive[archive.size() / 2] ^= 0x55;
-    WriteTextFile(ArchivePath(), archive);
-    RunInstallStep(3);
-    EXPECT_TRUE(InstallFailed);
-    EXPECT_FALSE(FileExists(Installed(L"Fetchora.exe")));
-}
-
-TEST_F(InstallSteps, AnArchiveOthersMayWriteIsNotOpened) {
-    RunInstallStep(1);
-    RunInstallStep(2);
-    const TUniqueFileHandle writer(CreateFileW(ArchivePath().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                               nullptr, OPEN_EXISTING, 0, nullptr));
-    ASSERT_TRUE(writer);
-    EXPECT_THROW(RunInstallStep(3), EOSError);
-    EXPECT_FALSE(FileExists(Installed(L"Fetchora.exe")));
-}
-
-TEST_F(InstallSteps, AMissingArchiveFailsTheExtraction) {
-    RunInstallStep(1);
-    RunInstallStep(3);
-    EXPECT_TRUE(InstallFailed);
-}
-
-TEST_F(InstallSteps, VerifyChecksTheFolderAndTheProduct) {
-    RunInstallStep(1);
-    RunInstallStep(5);
-    EXPECT_TRUE(InstallFailed) << "no product yet";
-    InstallFailed = false;
-    ::Setup.CanBeRun = false;
-    RunInstallStep(5);
-    EXPECT_FALSE(InstallFailed) << "only the folder counts";
-    RunInstallStep(0);
-    RunInstallStep(6);
+TEST_F(InstallSteps, StepsRunOnlyInOrder) {
+    for (const int32_t step : {0, 2, 5, 6}) {
+        RunInstallStep(step);
+    }
     EXPECT_FALSE(InstallFailed);
+    EXPECT_FALSE(FolderExists(::Setup.InstallPath)) << "no step ran";
+    RunAllSteps();
+    EXPECT_FALSE(InstallFailed);
+    EXPECT_TRUE(FileExists(Installed(L"Fetchora.exe")));
+}
+
+TEST_F(InstallSteps, VerifyChecksTheProduct) {
+    ::Setup.CanBeRun = false;
+    App.ExeOfPath = L"Missing.exe";
+    EXPECT_TRUE(Install(WorkFolder() + L"Product")) << "only the folder counts";
+    ::Setup.CanBeRun = true;
+    EXPECT_FALSE(Install(WorkFolder() + L"Other"));
+    EXPECT_THAT(Failure, HasSubstr(L"Step 5 of 5 (Verify) failed: "));
+    EXPECT_FALSE(FolderExists(WorkFolder() + L"Other"));
 }
 
 // Closing never ends the program itself: a shown wizard window is closed, which ends the
@@ -257,19 +504,17 @@ TEST_F(InstallSteps, TheAfterFinishActions) {
 TEST_F(InstallSteps, DeletingTemporaryFilesAsksAndSparesAnUpdate) {
     RunAllSteps();
     ASSERT_FALSE(InstallFailed);
-    WriteTextFile(ArchivePath(), "left over");
 
     Answer = IDNO;
     DeleteTemporaryFiles();
     ASSERT_EQ(Dialogs.size(), 1u);
     EXPECT_EQ(Dialogs[0].Title, L"Are you sure?");
     EXPECT_EQ(Dialogs[0].Text, L"Are you sure you want to delete all the temporary files");
-    EXPECT_TRUE(FileExists(ArchivePath()));
+    EXPECT_TRUE(FolderExists(::Setup.InstallPath));
 
     Answer = IDYES;
     Previous.Exists = true;
     DeleteTemporaryFiles();
-    EXPECT_FALSE(FileExists(ArchivePath()));
     EXPECT_TRUE(FolderExists(::Setup.InstallPath)) << "the earlier installation stays";
     EXPECT_TRUE(RegistryKeyExists(HKEY_CURRENT_USER, Record()));
 

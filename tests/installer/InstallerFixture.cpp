@@ -1,5 +1,6 @@
 #include "InstallerFixture.h"
 
+#include "installer/InstallSteps.h"
 #include "installer/InstallerState.h"
 #include "sysutil/FileSystem.h"
 
@@ -24,6 +25,7 @@ void ResetInstallerState() {
     IsAdmin = true;
     Unattended = false;
     StartCommandLine.clear();
+    ResetInstallRun();
 }
 
 InstallerFixture::InstallerFixture()

@@ -1,4 +1,5 @@
 #include "installer/ZipArchive.h"
+#include "installer/InstallJournal.h"
 #include "sysutil/Exceptions.h"
 #include "sysutil/Handles.h"
 #include "sysutil/Utf8.h"
@@ -133,23 +134,12 @@ std::string ReadFileBytes(const fs::path& Path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-TUniqueFileHandle OpenArchive(const fs::path& Path, DWORD Share = FILE_SHARE_READ) {
-    TUniqueFileHandle file(
-        CreateFileW(Path.c_str(), GENERIC_READ, Share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) {
-        throw std::runtime_error("cannot open " + Path.string());
-    }
-    return file;
-}
-
-// Writes Bytes to a file beside the target and extracts it from there.
-void Extract(const TTestFolder& Work, const std::string& Bytes, const fs::path& Target,
-             const TExtractProgressEvent& Progress = nullptr) {
-    const fs::path archivePath = Work / L"archive.zip";
-    WriteFileBytes(archivePath, Bytes);
-    const TUniqueFileHandle file = OpenArchive(archivePath);
-    TZipArchive archive(file.get());
-    archive.ExtractAll(Target.wstring(), Progress);
+// Extracts the archive read in place from Bytes; a failure undoes everything it wrote.
+void Extract(const std::string& Bytes, const fs::path& Target, const TExtractProgressEvent& Progress = nullptr) {
+    TInstallJournal journal;
+    TZipArchive archive(Bytes.data(), Bytes.size());
+    archive.ExtractAll(Target.wstring(), journal, Progress);
+    journal.Commit();
 }
 
 std::wstring ErrorOf(const std::function<void()>& Action) {
@@ -202,7 +192,7 @@ TEST(ZipArchive, ExtractsStoredAndDeflatedEntriesWithFoldersAndTimes) {
     const DWORD caller = GetCurrentThreadId();
     std::vector<TExtractProgress> reports;
     bool elsewhere = false;
-    Extract(work, BuildArchive(entries), target, [&](const TExtractProgress& p) {
+    Extract(BuildArchive(entries), target, [&](const TExtractProgress& p) {
         reports.push_back(p);
         elsewhere = elsewhere || GetCurrentThreadId() != caller;
     });
@@ -246,11 +236,27 @@ TEST(ZipArchive, ReplacesExistingFilesAndKeepsOthers) {
     SetFileAttributesW((target / L"a.txt").c_str(), FILE_ATTRIBUTE_READONLY);
     SetFileAttributesW((target / L"sub/b.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
 
-    Extract(work, BuildArchive({{"a.txt", "new a"}, {"sub/b.txt", "new b", ZIP_CM_STORE}}), target);
+    const std::set<std::wstring> before = Tree(target);
+
+    // A corrupt entry after them: the replaced files come back as they were.
+    std::string failing = BuildArchive({{"a.txt", "new a"},
+                                        {"sub/b.txt", "new b", ZIP_CM_STORE},
+                                        {"new/c.txt", "c"},
+                                        {"bad.bin", "corrupt stored data", ZIP_CM_STORE}});
+    failing[failing.find("corrupt stored data")] ^= 0x20;
+    EXPECT_NE(ErrorOf([&] { Extract(failing, target); }).find(L"CRC-32"), std::wstring::npos);
+    EXPECT_EQ(Tree(target), before);
+    EXPECT_EQ(ReadFileBytes(target / L"a.txt"), "an older and much longer content");
+    EXPECT_EQ(GetFileAttributesW((target / L"a.txt").c_str()) & FILE_ATTRIBUTE_READONLY,
+              DWORD(FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(ReadFileBytes(target / L"sub/b.txt"), "old b");
+
+    Extract(BuildArchive({{"a.txt", "new a"}, {"sub/b.txt", "new b", ZIP_CM_STORE}}), target);
 
     EXPECT_EQ(ReadFileBytes(target / L"a.txt"), "new a");
     EXPECT_EQ(ReadFileBytes(target / L"sub/b.txt"), "new b");
     EXPECT_EQ(ReadFileBytes(target / L"keep.txt"), "not in the archive");
+    EXPECT_EQ(Tree(target), before) << "the replaced files kept aside are gone";
 }
 
 TEST(ZipArchive, OfTwoEntriesWithOneNameTheLaterIsWritten) {
@@ -264,7 +270,7 @@ TEST(ZipArchive, OfTwoEntriesWithOneNameTheLaterIsWritten) {
     entries.push_back({"other.txt", "other"});
     entries.push_back({"SAME.TXT", "the later one"});
     std::vector<TExtractProgress> reports;
-    Extract(work, BuildArchive(entries), target, [&](const TExtractProgress& p) { reports.push_back(p); });
+    Extract(BuildArchive(entries), target, [&](const TExtractProgress& p) { reports.push_back(p); });
 
     EXPECT_EQ(ReadFileBytes(target / L"same.txt"), "the later one");
     EXPECT_EQ(ReadFileBytes(target / L"many/file39.txt"), "content 39");
@@ -282,14 +288,14 @@ TEST(ZipArchive, AFailingProgressEventStopsTheExtraction) {
     }
     const fs::path target = work / L"target";
     const std::wstring message = ErrorOf([&] {
-        Extract(work, BuildArchive(entries), target, [](const TExtractProgress& p) {
+        Extract(BuildArchive(entries), target, [](const TExtractProgress& p) {
             if (p.EntriesDone == 3) {
                 throw EError(L"Cancelled.");
             }
         });
     });
     EXPECT_EQ(message, L"Cancelled.");
-    EXPECT_LT(std::distance(fs::directory_iterator(target), fs::directory_iterator()), 300);
+    EXPECT_FALSE(fs::exists(target)) << "what was extracted before is removed";
 }
 
 struct HostileCase {
@@ -331,10 +337,10 @@ TEST(ZipArchive, RefusesHostileNamesBeforeWritingAnything) {
             entries.push_back({name, "hostile"});
         }
         fs::create_directories(parent);
-        const std::wstring message = ErrorOf([&] { Extract(work, BuildArchive(entries), target); });
+        const std::wstring message = ErrorOf([&] { Extract(BuildArchive(entries), target); });
         EXPECT_EQ(message.rfind(std::wstring(L"The archive entry '") + c.Shown, 0), 0u) << message;
         EXPECT_TRUE(fs::is_empty(parent)) << "something was written for " << c.Names.back();
-        EXPECT_EQ(Tree(work.Path()), (std::set<std::wstring>{L"archive.zip", L"parent/"})) << c.Names.back();
+        EXPECT_EQ(Tree(work.Path()), (std::set<std::wstring>{L"parent/"})) << c.Names.back();
     }
 }
 
@@ -358,6 +364,16 @@ void SetField32(std::string& Zip, size_t At, uint32_t Value) {
     std::memcpy(Zip.data() + At, &Value, 4);
 }
 
+// Changes a field of the entry Name alike in its central record and its local header, so that
+// the two still agree: the damage shows only when the entry's data is read.
+void SetBoth(std::string& Zip, const std::string& Name, size_t CentralAt, size_t LocalAt, uint32_t Value,
+             size_t Bytes = 4) {
+    const size_t record = CentralRecord(Zip, Name);
+    const size_t local = Field32(Zip, record + 42);
+    std::memcpy(Zip.data() + record + CentralAt, &Value, Bytes);
+    std::memcpy(Zip.data() + local + LocalAt, &Value, Bytes);
+}
+
 struct CorruptionCase {
     const char* What;
     zip_int32_t Method;
@@ -367,29 +383,21 @@ struct CorruptionCase {
 
 const std::string DamagedData = std::string("damaged entry data, ") + std::string(4000, 'x') + "!";
 
-TEST(ZipArchive, RefusesCorruptEntriesAndRemovesTheirPartialFile) {
-    // Central record fields: method at 10, CRC-32 at 16, compressed size at 20, uncompressed size at 24,
-    // data offset at 42.
+TEST(ZipArchive, RefusesCorruptEntriesAndRemovesWhatWasWritten) {
+    // Central record fields: CRC-32 at 16, uncompressed size at 24, data offset at 42; local header
+    // fields: CRC-32 at 14, uncompressed size at 22.
     const CorruptionCase cases[] = {
         {"a byte of stored data", ZIP_CM_STORE,
          [](std::string& zip) { zip[zip.find("damaged entry data") + 3] ^= 0x20; }, L"CRC-32 does not match"},
         {"the stored CRC", ZIP_CM_DEFLATE,
          [](std::string& zip) {
-             const size_t record = CentralRecord(zip, "second.bin");
-             SetField32(zip, record + 16, Field32(zip, record + 16) ^ 1);
+             SetBoth(zip, "second.bin", 16, 14, Field32(zip, CentralRecord(zip, "second.bin") + 16) ^ 1);
          },
          L"CRC-32 does not match"},
         {"a declared size too big", ZIP_CM_STORE,
-         [](std::string& zip) {
-             const size_t record = CentralRecord(zip, "second.bin");
-             SetField32(zip, record + 24, Field32(zip, record + 24) + 1);
-         },
-         L"is corrupt"},
+         [](std::string& zip) { SetBoth(zip, "second.bin", 24, 22, DamagedData.size() + 1); }, L"is corrupt"},
         {"a declared size too small", ZIP_CM_DEFLATE,
-         [](std::string& zip) {
-             const size_t record = CentralRecord(zip, "second.bin");
-             SetField32(zip, record + 24, Field32(zip, record + 24) - 1);
-         },
+         [](std::string& zip) { SetBoth(zip, "second.bin", 24, 22, DamagedData.size() - 1); },
          L"longer than the 4020 bytes"},
         {"garbled deflate data", ZIP_CM_DEFLATE,
          [](std::string& zip) {
@@ -399,19 +407,6 @@ TEST(ZipArchive, RefusesCorruptEntriesAndRemovesTheirPartialFile) {
              }
          },
          L"is corrupt"},
-        {"a compressed size beyond the archive", ZIP_CM_STORE,
-         [](std::string& zip) {
-             const size_t record = CentralRecord(zip, "second.bin");
-             SetField32(zip, record + 20, 0x7FFFFFF0);
-         },
-         L"is corrupt"},
-        {"a data offset beyond the archive", ZIP_CM_DEFLATE,
-         [](std::string& zip) {
-             const size_t record = CentralRecord(zip, "second.bin");
-             SetField32(zip, record + 42, static_cast<uint32_t>(zip.size()) + 100);
-         },
-         L"is damaged: its data cannot be found in the archive"},
-
     };
     TTestFolder work;
     const fs::path target = work / L"target";
@@ -419,27 +414,28 @@ TEST(ZipArchive, RefusesCorruptEntriesAndRemovesTheirPartialFile) {
         std::string zip = BuildArchive({{"first.txt", "fine", ZIP_CM_STORE}, {"second.bin", DamagedData, c.Method}});
         c.Damage(zip);
         fs::remove_all(target);
-        const std::wstring message = ErrorOf([&] { Extract(work, zip, target); });
+        const std::wstring message = ErrorOf([&] { Extract(zip, target); });
         EXPECT_EQ(message.rfind(L"The archive entry 'second.bin' ", 0), 0u) << c.What << ": " << message;
         EXPECT_NE(message.find(c.Cause), std::wstring::npos) << c.What << ": " << message;
-        EXPECT_EQ(ReadFileBytes(target / L"first.txt"), "fine") << "entries before the bad one stay";
-        EXPECT_FALSE(fs::exists(target / L"second.bin")) << c.What;
+        EXPECT_FALSE(fs::exists(target)) << c.What;
     }
 }
 
 TEST(ZipArchive, RefusesEntriesItCannotDecodeBeforeWritingAnything) {
-    // Central record fields: general flags at 8 (bit 0: encrypted), method at 10.
+    // General flags (bit 0: encrypted) at 8 in the central record and 6 in the local header, the
+    // method at 10 and 8.
     const CorruptionCase cases[] = {
-        {"bzip2", ZIP_CM_DEFLATE, [](std::string& zip) { zip[CentralRecord(zip, "second.bin") + 10] = 12; },
+        {"bzip2", ZIP_CM_DEFLATE, [](std::string& zip) { SetBoth(zip, "second.bin", 10, 8, 12, 2); },
          L"uses a compression method other than Stored or Deflate."},
-        {"encryption", ZIP_CM_DEFLATE, [](std::string& zip) { zip[CentralRecord(zip, "second.bin") + 8] |= 1; },
+        {"encryption", ZIP_CM_DEFLATE,
+         [](std::string& zip) { SetBoth(zip, "second.bin", 8, 6, zip[CentralRecord(zip, "second.bin") + 8] | 1, 1); },
          L"is encrypted."},
     };
     TTestFolder work;
     for (const CorruptionCase& c : cases) {
         std::string zip = BuildArchive({{"first.txt", "fine"}, {"second.bin", DamagedData, c.Method}});
         c.Damage(zip);
-        const std::wstring message = ErrorOf([&] { Extract(work, zip, work / L"target"); });
+        const std::wstring message = ErrorOf([&] { Extract(zip, work / L"target"); });
         EXPECT_EQ(message, std::wstring(L"The archive entry 'second.bin' ") + c.Cause) << c.What;
         EXPECT_FALSE(fs::exists(work / L"target")) << c.What;
     }
@@ -470,7 +466,7 @@ TEST(ZipArchive, RefusesFilesThatAreNoCompleteArchive) {
     };
     TTestFolder work;
     for (const BadArchiveCase& c : cases) {
-        const std::wstring message = ErrorOf([&] { Extract(work, c.Bytes, work / L"target"); });
+        const std::wstring message = ErrorOf([&] { Extract(c.Bytes, work / L"target"); });
         EXPECT_EQ(message, c.Message) << c.What;
         EXPECT_FALSE(fs::exists(work / L"target")) << c.What;
     }
@@ -480,10 +476,12 @@ TEST(ZipArchive, ReadsZip64Archives) {
     // Every size and offset of this fixture is in the ZIP64 fields only (fixtures/make-zip64.py).
     TTestFolder work;
     const fs::path fixture = fs::path(FETCHORA_SOURCE_DIR) / L"tests/installer/fixtures/zip64.zip";
-    const TUniqueFileHandle file = OpenArchive(fixture);
-    TZipArchive archive(file.get());
+    const std::string bytes = ReadFileBytes(fixture);
+    TZipArchive archive(bytes.data(), bytes.size());
     EXPECT_EQ(archive.EntryCount(), 2u);
-    archive.ExtractAll((work / L"target").wstring());
+    TInstallJournal journal;
+    archive.ExtractAll((work / L"target").wstring(), journal);
+    journal.Commit();
 
     std::string hello;
     for (int i = 0; i < 40; ++i) {
@@ -503,26 +501,58 @@ TEST(ZipArchive, ReadsZip64Archives) {
     EXPECT_EQ(LastWriteTime(work / L"target/zip64/hello.txt"), std::mktime(&local));
 }
 
-TEST(ZipArchive, ReadsOnlyThroughTheCallersHandle) {
+void SetField(std::string& Zip, size_t At, uint32_t Value, size_t Bytes) {
+    std::memcpy(Zip.data() + At, &Value, Bytes);
+}
+
+// Central record fields: sizes at 20 and 24, name at 46; local header fields: sizes at 18 and 22,
+// name at 30.
+TEST(ZipArchive, RefusesDirectoriesThatDisagreeWithTheEntries) {
+    const wchar_t* const inconsistent = L"The archive is damaged: its central directory is inconsistent.";
+    const wchar_t* const truncated = L"The archive is truncated or damaged: no valid central directory was found.";
+    const struct {
+        const char* What;
+        void (*Damage)(std::string& Zip);
+        const wchar_t* Message;
+    } cases[] = {
+        {"a local name that differs", [](std::string& zip) { zip[zip.find("first.txt")] = 'F'; }, inconsistent},
+        {"a local size that differs", [](std::string& zip) { SetField(zip, 18, Field32(zip, 18) + 1, 4); },
+         inconsistent},
+        {"a central CRC that differs",
+         [](std::string& zip) {
+             const size_t record = CentralRecord(zip, "second.bin");
+             SetField32(zip, record + 16, Field32(zip, record + 16) ^ 1);
+         },
+         inconsistent},
+        {"a compressed size beyond the directory",
+         [](std::string& zip) { SetBoth(zip, "second.bin", 20, 18, 0x7FFFFFF0); }, truncated},
+        {"a data offset beyond the archive",
+         [](std::string& zip) {
+             SetField32(zip, CentralRecord(zip, "second.bin") + 42, static_cast<uint32_t>(zip.size()) + 100);
+         },
+         truncated},
+        // The first entry's data made to cover the second entry's header and data, in both headers alike.
+        {"the data of two entries overlapping",
+         [](std::string& zip) {
+             const size_t second = CentralRecord(zip, "second.bin");
+             const uint32_t size = Field32(zip, second + 42) + 30 + 10 + Field32(zip, second + 20) - (30 + 9);
+             for (const size_t at : {size_t{18}, size_t{22}}) {
+                 SetField(zip, at, size, 4);
+             }
+             const size_t first = CentralRecord(zip, "first.txt");
+             for (const size_t at : {first + 20, first + 24}) {
+                 SetField(zip, at, size, 4);
+             }
+         },
+         L"The archive is damaged: the data of the entries 'first.txt' and 'second.bin' overlap."},
+    };
     TTestFolder work;
-    const fs::path archivePath = work / L"archive.zip";
-    WriteFileBytes(archivePath, BuildArchive({{"app/app.exe", "program"}, {"app/data.bin", NoiseBytes(700000, 3)}}));
-    // No sharing at all: a second opening of the file by name would fail.
-    for (const DWORD share : {DWORD(FILE_SHARE_READ), DWORD(0)}) {
-        const TUniqueFileHandle file = OpenArchive(archivePath, share);
-        // The caller has read the file through the handle to check it, so its pointer is at the end.
-        std::vector<char> all(fs::file_size(archivePath));
-        DWORD got = 0;
-        ASSERT_TRUE(ReadFile(file.get(), all.data(), static_cast<DWORD>(all.size()), &got, nullptr));
-        const fs::path target = work / (L"target" + std::to_wstring(share));
-        {
-            TZipArchive archive(file.get());
-            archive.ExtractAll(target.wstring());
-        }
-        EXPECT_EQ(ReadFileBytes(target / L"app/app.exe"), "program") << "share mode " << share;
-        EXPECT_EQ(fs::file_size(target / L"app/data.bin"), 700000u);
-        LARGE_INTEGER size;
-        EXPECT_TRUE(GetFileSizeEx(file.get(), &size)) << "the handle stays the caller's";
+    for (const auto& c : cases) {
+        std::string zip =
+            BuildArchive({{"first.txt", "fine", ZIP_CM_STORE}, {"second.bin", DamagedData, ZIP_CM_STORE}});
+        c.Damage(zip);
+        EXPECT_EQ(ErrorOf([&] { Extract(zip, work / L"target"); }), c.Message) << c.What;
+        EXPECT_FALSE(fs::exists(work / L"target")) << c.What;
     }
 }
 
@@ -536,17 +566,18 @@ TEST(ZipArchive, FailsOnTargetsItCannotWriteAndLeavesThem) {
         const TUniqueFileHandle lock(CreateFileW((target / L"locked.txt").c_str(), GENERIC_READ, 0, nullptr,
                                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         ASSERT_TRUE(lock);
-        const std::wstring message = ErrorOf([&] { Extract(work, BuildArchive({{"locked.txt", "new"}}), target); });
+        const std::wstring message = ErrorOf([&] { Extract(BuildArchive({{"locked.txt", "new"}}), target); });
         EXPECT_EQ(message.rfind(L"The archive entry 'locked.txt' could not be written to '", 0), 0u) << message;
     }
     EXPECT_EQ(ReadFileBytes(target / L"locked.txt"), "in use");
 
-    const std::wstring message = ErrorOf([&] { Extract(work, BuildArchive({{"folder.txt", "new"}}), target); });
-    EXPECT_EQ(message.rfind(L"The archive entry 'folder.txt' cannot replace the folder '", 0), 0u) << message;
+    const std::wstring message = ErrorOf([&] { Extract(BuildArchive({{"folder.txt", "new"}}), target); });
+    EXPECT_EQ(message.rfind(L"The archive entry 'folder.txt' could not be written to '", 0), 0u) << message;
+    EXPECT_NE(message.find(L"is a folder where a file is to be written"), std::wstring::npos) << message;
     EXPECT_TRUE(fs::is_directory(target / L"folder.txt"));
 
     EXPECT_EQ(ErrorOf([&] {
-                  Extract(work, BuildArchive({{"a.txt", "a"}}), L"");
+                  Extract(BuildArchive({{"a.txt", "a"}}), L"");
               }),
               L"No folder was given to extract the archive into.");
 }

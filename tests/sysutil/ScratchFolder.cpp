@@ -97,6 +97,18 @@ bool TScratchFolder::MakeFolderLink(const std::wstring& Link, const std::wstring
             return true;
         }
     }
+    return MakeHostLink(Link, Target);
+}
+
+bool TScratchFolder::MakeFileLink(const std::wstring& Link, const std::wstring& Target) {
+    if (CreateSymbolicLinkW(Link.c_str(), Target.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) &&
+        GetFileAttributesW(Link.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        return true;
+    }
+    return MakeHostLink(Link, Target);
+}
+
+bool TScratchFolder::MakeHostLink(const std::wstring& Link, const std::wstring& Target) {
     const TWineUnixName convert = WineUnixName();
     if (convert == nullptr || GetFileAttributesW(L"Z:\\bin\\ln") == INVALID_FILE_ATTRIBUTES) {
         return false;

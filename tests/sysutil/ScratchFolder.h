@@ -29,8 +29,12 @@ public:
     // not supported), so there a link of the host file system is made, which Wine shows as a
     // folder reparse point. False when neither works. Links go before the folder does.
     bool MakeFolderLink(const std::wstring& Link, const std::wstring& Target);
+    // The same for a file: a link of the host file system, which Wine shows as the file itself.
+    bool MakeFileLink(const std::wstring& Link, const std::wstring& Target);
 
 private:
+    bool MakeHostLink(const std::wstring& Link, const std::wstring& Target);
+
     std::wstring FPath;
     std::vector<std::wstring> FHostLinks;
 };

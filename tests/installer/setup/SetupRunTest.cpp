@@ -259,11 +259,30 @@ TEST_F(SetupRun, RefusesBadSwitches) {
 }
 
 TEST_F(SetupRun, FailsWithoutAUsableFolder) {
-    const std::wstring parameters = L"-silent -installpath " + Quoted(WorkFolder() + L"bad|name");
-    const TCommandRun run = RunSetup(parameters);
-    EXPECT_THAT(run.Lines, ElementsAreArray(SilentLines(L"(!) Installation has failed")));
-    EXPECT_EQ(run.ExitCode, 1u);
-    ExpectNothingInstalled();
+    const std::wstring windows = ExpandPath(L"%SYSTEMROOT%");
+    const struct {
+        std::wstring Parameters;
+        std::wstring Cause;
+    } cases[] = {
+        {L"-silent -installpath " + Quoted(WorkFolder() + L"bad|name"), L"(!) Step 1 of 5 (Prepare) failed: "},
+        {L"-silent -installpath " + Quoted(windows), L"(!) Step 1 of 5 (Prepare) failed: The installation folder '" +
+                                                         windows + L"' is refused: it is the Windows folder."},
+    };
+    for (const auto& c : cases) {
+        const TCommandRun run = RunSetup(c.Parameters);
+        // The fixed lines, then the cause and where the log of the run is.
+        ASSERT_EQ(run.Lines.size(), 5u) << c.Parameters;
+        EXPECT_THAT(std::vector<std::wstring>(run.Lines.begin(), run.Lines.begin() + 3),
+                    ElementsAreArray(SilentLines(L"(!) Installation has failed")));
+        EXPECT_EQ(run.Lines[3].rfind(c.Cause, 0), 0u) << run.Lines[3];
+        const std::wstring logLine = L"(!) The log of this run: ";
+        ASSERT_EQ(run.Lines[4].rfind(logLine, 0), 0u) << run.Lines[4];
+        const std::string log = ReadTextFile(run.Lines[4].substr(logLine.size()));
+        EXPECT_NE(log.find("Step 1 (Prepare) failed"), std::string::npos) << log;
+        EXPECT_EQ(run.ExitCode, 1u) << c.Parameters;
+        ExpectNothingInstalled();
+    }
+    EXPECT_FALSE(FileExists(windows + L"\\InstallReport.ini"));
     EXPECT_FALSE(FileExists(SetupFolder + L"\\InstallReport.ini"));
     EXPECT_FALSE(FileExists(SetupFolder + L"\\Fetchora.exe"));
 }

@@ -1,4 +1,4 @@
-#include "product/uninstaller/ProtectedFolders.h"
+#include "installer/shared/ProtectedFolders.h"
 
 #include "sysutil/PathNames.h"
 

@@ -1,0 +1,353 @@
+#include "installer/InstallRun.h"
+
+#include "installer/InstallJournal.h"
+#include "installer/InstallReport.h"
+#include "installer/InstalledFiles.h"
+#include "installer/InstallerState.h"
+#include "installer/PayloadResource.h"
+#include "installer/RecordSnapshot.h"
+#include "installer/UninstallRecord.h"
+#include "installer/ZipArchive.h"
+#include "installer/shared/ProtectedFolders.h"
+#include "installer/shared/UninstallKey.h"
+#include "sysutil/Exceptions.h"
+#include "sysutil/FileSystem.h"
+#include "sysutil/PathNames.h"
+#include "sysutil/Paths.h"
+#include "sysutil/Processes.h"
+#include "sysutil/Shortcut.h"
+#include "sysutil/TextHelpers.h"
+#include "sysutil/Utf8.h"
+#include "sysutil/WinRegistry.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+struct TInstallContext {
+    TInstallContext(const TInstallEvents& Events, TInstallLog& Log) : Events(Events), Log(Log) {}
+
+    const TInstallEvents& Events;
+    TInstallLog& Log;
+    TInstallJournal Journal;
+    std::wstring Root; // the installation folder, absolute, without a trailing backslash
+    std::unique_ptr<TPayloadResource> Program;
+    std::unique_ptr<TZipArchive> Archive;
+};
+
+namespace {
+
+const wchar_t* const UninstallerName = L"Uninstall.exe";
+// Longest path the file functions take without the "\\?\" prefix.
+constexpr size_t MaxFilePath = MAX_PATH - 1;
+// Room the write step needs beyond the files and the uninstaller: the report, the list and
+// the shortcuts; and the cluster every file begins.
+constexpr uint64_t SpareBytes = 256 * 1024;
+constexpr uint64_t ClusterBytes = 4096;
+
+[[noreturn]] void RefuseLink(const std::wstring& Path) {
+    throw EError(L"'" + Path + L"' is a link (a junction or symbolic link); nothing is installed through it.");
+}
+
+std::wstring ShortcutFile(uint8_t ShellFolder) {
+    return JoinPath(GetUserShellFolder(ShellFolder), App.AppName + L".lnk");
+}
+
+// The files the write step adds to the folder, besides the archive's.
+std::vector<std::wstring> WrittenBesideTheArchive() {
+    std::vector<std::wstring> names{ReportFileName, InstalledFilesName};
+    if (Setup.EnableUninstaller) {
+        names.push_back(UninstallerName);
+    }
+    return names;
+}
+
+// The folder is taken as an absolute path with its environment references resolved, so
+// that nothing lands relative to the current folder and the record names a real place.
+std::wstring ResolveInstallPath(const std::wstring& Path) {
+    if (Path.empty()) {
+        throw EError(L"No installation folder was given.");
+    }
+    const std::wstring expanded = ExpandPath(Path);
+    const DWORD length = GetFullPathNameW(expanded.c_str(), 0, nullptr, nullptr);
+    if (length == 0) {
+        throw EOSError(GetLastError(), expanded);
+    }
+    std::vector<wchar_t> buffer(length + 1);
+    const DWORD written = GetFullPathNameW(expanded.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+    if (written == 0 || written >= buffer.size()) {
+        throw EOSError(GetLastError(), expanded);
+    }
+    return std::wstring(buffer.data(), written);
+}
+
+// The folder itself and every folder above it up to the drive: none may be a link.
+void RefuseLinksAbove(const std::wstring& Root) {
+    for (std::wstring level = Root; level.size() > PathRootLength(level); level = ParentFolder(level)) {
+        if (TInstallJournal::IsLink(level)) {
+            RefuseLink(level);
+        }
+    }
+}
+
+// Every path below the folder that the run writes: no level of it that exists may be a link.
+void RefuseLinksBelow(const std::wstring& Root, const std::vector<std::wstring>& Paths) {
+    std::unordered_map<std::wstring, bool> exists; // lower-cased relative path -> it is there
+    for (const std::wstring& relative : Paths) {
+        for (size_t end = relative.find(L'\\');; end = relative.find(L'\\', end + 1)) {
+            const std::wstring level = relative.substr(0, end);
+            const auto [known, added] = exists.try_emplace(LowerText(level), false);
+            if (added) {
+                const std::wstring path = Root + L"\\" + level;
+                if (TInstallJournal::IsLink(path)) {
+                    RefuseLink(path);
+                }
+                known->second = GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+            }
+            if (!known->second || end == std::wstring::npos) {
+                break;
+            }
+        }
+    }
+}
+
+void RefuseRunningCopy() {
+    if (!Setup.CanBeRun) {
+        return;
+    }
+    const std::wstring product = App.ExeLocation();
+    for (const TProcess& process : GetRunningProcesses()) {
+        if (!process.FileName.empty() && SamePath(process.FileName, product)) {
+            throw EError(L"'" + product + L"' is running (process " + std::to_wstring(process.PID) +
+                         L"); close it and run the installation again.");
+        }
+    }
+}
+
+void RefuseLongPaths(const std::wstring& Root) {
+    for (const std::wstring& name : WrittenBesideTheArchive()) {
+        const std::wstring path = JoinPath(Root, name);
+        if (path.size() + TInstallJournal::NameReserve > MaxFilePath) {
+            throw EError(L"The installation folder '" + Root + L"' is too long: '" + path +
+                         L"' would be longer than "
+                         L"Windows allows.");
+        }
+    }
+}
+
+// A full disk fails here, before anything is written, and not half-way through the files.
+void RefuseFullDisk(const std::wstring& Root, const TArchiveNeeds& Needs, uint64_t Uninstaller, TInstallLog& Log) {
+    const uint64_t needed = Needs.Bytes + Needs.Files * ClusterBytes + Uninstaller + SpareBytes;
+    ULARGE_INTEGER available{};
+    if (!GetDiskFreeSpaceExW(IncludeTrailingBackslash(Root).c_str(), &available, nullptr, nullptr)) {
+        throw EOSError(GetLastError(), Root);
+    }
+    Log.Line(L"The files need " + std::to_wstring(needed) + L" bytes; " + std::to_wstring(available.QuadPart) +
+             L" bytes are free.");
+    if (available.QuadPart < needed) {
+        throw EError(L"There is not enough free space for the installation in '" + Root + L"': " +
+                     std::to_wstring(needed) + L" bytes are needed, " + std::to_wstring(available.QuadPart) +
+                     L" bytes are free.");
+    }
+}
+
+// The list of this run's files and folders inside the installation folder, merged with the
+// earlier installation's list.
+std::vector<TInstalledItem> InstalledItems(const TInstallContext& Run, const std::wstring& ListFile) {
+    std::vector<TInstalledItem> items;
+    for (const TJournalEntry& entry : Run.Journal.Entries()) {
+        if (IsInsideFolder(entry.Path, Run.Root)) {
+            items.push_back(
+                {entry.Path.substr(IncludeTrailingBackslash(Run.Root).size()), entry.Folder, entry.Replaced});
+        }
+    }
+    items.push_back({InstalledFilesName, false, FileExists(ListFile)});
+    return MergeInstalledFiles(ReadInstalledFiles(ListFile), items);
+}
+
+TStepResult Prepare(TInstallContext& Run) {
+    Setup.RegistryRecord = UninstallRecordKey(App.AppName);
+    Setup.RegistryHIVE = Setup.InstallPick == TInstallPick::User ? L"HKEY_CURRENT_USER" : L"HKEY_LOCAL_MACHINE";
+    Setup.InstallPath = ResolveInstallPath(Setup.InstallPath);
+    const std::wstring refusal = ProtectedFolderReason(Setup.InstallPath);
+    if (!refusal.empty()) {
+        throw EError(L"The installation folder '" + Setup.InstallPath + L"' is refused: " + refusal + L".");
+    }
+    Run.Root = NormalizePath(Setup.InstallPath);
+    RefuseLinksAbove(Run.Root);
+    RefuseLongPaths(Run.Root);
+    RefuseRunningCopy();
+    Run.Journal.CreateFolderTree(Run.Root);
+    return {};
+}
+
+// The embedded archive is read in place; this step checks it and what it needs.
+TStepResult Export(TInstallContext& Run) {
+    Run.Program = std::make_unique<TPayloadResource>(L"program");
+    Run.Archive = std::make_unique<TZipArchive>(Run.Program->Data(), Run.Program->Size());
+    TArchiveNeeds needs = Run.Archive->Check(Run.Root);
+    Run.Log.Line(L"The archive holds " + std::to_wstring(needs.Files) + L" files of " + std::to_wstring(needs.Bytes) +
+                 L" bytes.");
+    for (const std::wstring& name : WrittenBesideTheArchive()) {
+        needs.Paths.push_back(name);
+    }
+    RefuseLinksBelow(Run.Root, needs.Paths);
+    const uint64_t uninstaller = Setup.EnableUninstaller ? TPayloadResource(L"uninstall").Size() : 0;
+    RefuseFullDisk(Run.Root, needs, uninstaller, Run.Log);
+    return {};
+}
+
+TStepResult Extract(TInstallContext& Run) {
+    Run.Archive->ExtractAll(Run.Root, Run.Journal, [&](const TExtractProgress& Done) {
+        if (Run.Events.Progress) {
+            Run.Events.Progress({3, Done.BytesDone, Done.BytesTotal, Done.EntriesDone, Done.EntryCount});
+        }
+    });
+    return {};
+}
+
+TStepResult Write(TInstallContext& Run) {
+    if (Setup.CreateStartMenu) {
+        Run.Journal.ClaimFile(ShortcutFile(13));
+        CreateShortcut(App.ExeLocation(), ShortcutFile(13), App.AppFullName, L"");
+    }
+    if (Setup.CreateDesktop) {
+        Run.Journal.ClaimFile(ShortcutFile(5));
+        CreateShortcut(App.ExeLocation(), ShortcutFile(5), App.AppFullName, L"");
+    }
+    if (Setup.EnableUninstaller) {
+        const TPayloadResource uninstaller(L"uninstall");
+        Run.Journal.WriteWholeFile(JoinPath(Run.Root, UninstallerName), uninstaller.Data(), uninstaller.Size());
+    }
+    if (Setup.AddRecordToRegistry) {
+        const auto earlier = std::make_shared<TRecordSnapshot>(
+            TWinRegistry::StringToHive(Setup.RegistryHIVE, HKEY_CURRENT_USER), Setup.RegistryRecord);
+        Run.Journal.OnRollBack([earlier] { earlier->Restore(); });
+        WriteUninstallRecord(Run.Journal.AsideBytes());
+    }
+    const std::wstring report = CurrentInstallReport().Text();
+    Run.Journal.WriteWholeFile(JoinPath(Run.Root, ReportFileName), report.data(), report.size() * sizeof(wchar_t));
+    const std::wstring list = JoinPath(Run.Root, InstalledFilesName);
+    const std::wstring items = L"\uFEFF" + InstalledFilesText(InstalledItems(Run, list));
+    Run.Journal.WriteWholeFile(list, items.data(), items.size() * sizeof(wchar_t));
+    return {};
+}
+
+TStepResult Verify(TInstallContext& Run) {
+    if (!FolderExists(Run.Root)) {
+        return {false, L"The installation folder '" + Run.Root + L"' does not exist."};
+    }
+    if (Setup.CanBeRun && !FileExists(App.ExeLocation())) {
+        return {false, L"The product '" + App.ExeLocation() + L"' was not installed."};
+    }
+    return {};
+}
+
+struct TStep {
+    const wchar_t* Label;
+    TStepResult (*Run)(TInstallContext& Run);
+};
+
+const TStep Steps[TInstallRun::StepCount] = {
+    {L"Prepare", Prepare}, {L"Export", Export}, {L"Extract", Extract}, {L"Write", Write}, {L"Verify", Verify},
+};
+
+std::wstring Milliseconds(ULONGLONG Since) {
+    return std::to_wstring(GetTickCount64() - Since) + L" ms";
+}
+
+} // namespace
+
+std::wstring TInstallRun::StepLabel(int32_t Step) {
+    return Step >= 1 && Step <= StepCount ? Steps[Step - 1].Label : L"";
+}
+
+TInstallRun::TInstallRun(const std::wstring& LogFolder, TInstallEvents Events)
+    : FLog(LogFolder), FEvents(std::move(Events)), FContext(new TInstallContext{FEvents, FLog}) {
+    FLog.Line(L"Installation of " + App.AppFullName + L" " + App.ProgramVersion.ToString(true) + L" into '" +
+              Setup.InstallPath + L"'.");
+}
+
+TInstallRun::~TInstallRun() {
+    if (FWorker.joinable()) {
+        FWorker.join();
+    }
+    if (!Finished() && !Failed() && FNext > 1) {
+        FLog.Line(L"The run was not finished.");
+        End(false);
+    }
+}
+
+void TInstallRun::RunStep(int32_t Step) {
+    if (Step != FNext || Failed() || Step > StepCount) {
+        return;
+    }
+    ++FNext;
+    const std::wstring name = L"Step " + std::to_wstring(Step) + L" (" + StepLabel(Step) + L")";
+    FLog.Line(name + L" started.");
+    if (FEvents.StepStarted) {
+        FEvents.StepStarted(Step);
+    }
+    const ULONGLONG started = GetTickCount64();
+    TStepResult result;
+    try {
+        result = Steps[Step - 1].Run(*FContext);
+    } catch (const EError& error) {
+        result = {false, error.Message()};
+    } catch (const std::exception& error) {
+        result = {false, Utf8ToWide(error.what())};
+    }
+    if (result.Succeeded) {
+        FLog.Line(name + L" succeeded after " + Milliseconds(started) + L".");
+    } else {
+        FFailedStep = Step;
+        FFailure = result.Reason;
+        InstallFailed = true;
+        FLog.Line(name + L" failed after " + Milliseconds(started) + L": " + result.Reason);
+    }
+    if (!result.Succeeded || Step == StepCount) {
+        End(result.Succeeded);
+    }
+    if (FEvents.StepEnded) {
+        FEvents.StepEnded(Step, result);
+    }
+}
+
+void TInstallRun::End(bool Succeeded) {
+    const std::vector<std::wstring> problems = Succeeded ? FContext->Journal.Commit() : FContext->Journal.RollBack();
+    FLog.Line(Succeeded ? L"The installation is complete." : L"Everything this run wrote was undone.");
+    for (const std::wstring& problem : problems) {
+        FLog.Line(L"Not cleaned up: " + problem);
+    }
+}
+
+bool TInstallRun::RunAll() {
+    while (!Finished() && !Failed()) {
+        RunStep(FNext);
+    }
+    return !Failed();
+}
+
+void TInstallRun::Start() {
+    FWorker = std::thread([this] {
+        const TComInitializer com;
+        RunAll();
+    });
+}
+
+bool TInstallRun::Wait() {
+    if (FWorker.joinable()) {
+        FWorker.join();
+    }
+    return Finished() && !Failed();
+}
+
+std::wstring TInstallRun::FailureText() const {
+    if (!Failed()) {
+        return {};
+    }
+    return L"Step " + std::to_wstring(FFailedStep) + L" of " + std::to_wstring(StepCount) + L" (" +
+           StepLabel(FFailedStep) + L") failed: " + FFailure;
+}
