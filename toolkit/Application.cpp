@@ -7,9 +7,9 @@
 
 #include <algorithm>
 
-TApplication Application;
-
 namespace {
+
+TApplication* Instance = nullptr;
 
 // Messages of the application's hidden window.
 constexpr UINT WM_SYNCHRONIZE = WM_APP + 1;
@@ -28,18 +28,24 @@ std::wstring ProgramTitle() {
 } // namespace
 
 TApplication::TApplication()
-    : TComponent(nullptr), FTitle(ProgramTitle()), FMainThreadId(GetCurrentThreadId()), FSync(*new TSyncState),
+    : FTitle(ProgramTitle()), FMainThreadId(GetCurrentThreadId()), FSync(*new TSyncState),
       FWindow([this](UINT Message, WPARAM, LPARAM) { return UtilityMessage(Message); }) {
     FSync.Event.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!FSync.Event) {
         throw EOSError(GetLastError(), L"(creating the application's event)");
     }
     FSync.Window = FWindow.Handle();
+    if (Instance == nullptr) {
+        Instance = this;
+    }
 }
 
 TApplication::~TApplication() {
     // The forms leave FForms while they are freed, so they go before the members do.
     DestroyComponents();
+    if (Instance == this) {
+        Instance = nullptr;
+    }
     std::lock_guard lock(FSync.Lock);
     FSync.Closed = true;
     FSync.Window = nullptr;
@@ -51,6 +57,17 @@ const TPropertyTable& TApplication::StaticProperties() {
             .String(L"Title", &TApplication::Title, &TApplication::SetTitle)
             .Build();
     return Table;
+}
+
+TApplication& Application() {
+    if (Instance == nullptr) {
+        throw EError(L"The application object has not been made.");
+    }
+    return *Instance;
+}
+
+TApplication* CurrentApplication() noexcept {
+    return Instance;
 }
 
 bool TApplication::UtilityMessage(UINT Message) {
@@ -149,6 +166,24 @@ void TApplication::HandleCurrentException() noexcept {
     } catch (...) {
         // The report itself failed (no memory, or a message handler that throws); there is
         // nobody left to tell.
+    }
+}
+
+void ReportCurrentException() noexcept {
+    if (Instance != nullptr) {
+        Instance->HandleCurrentException();
+        return;
+    }
+    try {
+        try {
+            throw;
+        } catch (const EError& error) {
+            ShowMessage(ProgramTitle(), error.Message(), MB_OK | MB_ICONERROR);
+        } catch (...) {
+            ShowMessage(ProgramTitle(), L"An unknown error has occurred.", MB_OK | MB_ICONERROR);
+        }
+    } catch (...) {
+        // As above: nobody left to tell.
     }
 }
 

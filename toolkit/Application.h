@@ -1,7 +1,9 @@
 // The application object: the UI thread's message loop, the main form and the list of open
 // forms, the general error report, and the hand-off of calls from worker threads to the UI
-// thread. The UI thread is the thread that constructs the global Application (the program's
-// main thread). The application owns the forms created with it as owner.
+// thread. The program's entry point makes the one application object (before the theme manager
+// and the forms, so that an error in any of them reaches the general error report) and frees it
+// last; Application() reaches it. The UI thread is the thread that constructs it. The
+// application owns the forms created through it.
 //
 // Hand-off: Synchronize queues a call and blocks the worker until the UI thread has run it.
 // The UI thread runs queued calls whenever it dispatches messages (a hidden message-only window
@@ -27,8 +29,11 @@ class TForm;
 
 class TApplication : public TComponent {
 public:
+    // The first application object made becomes the one Application() returns, until it ends.
     TApplication();
     ~TApplication() override;
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
 
     static const TPropertyTable& StaticProperties();
     const TPropertyTable& Properties() const override { return StaticProperties(); }
@@ -50,6 +55,10 @@ public:
     // Ends the message loop; callable from any thread.
     void Terminate();
     bool Terminated() const noexcept { return FTerminated; }
+
+    // Frees the forms (and every other owned component) now: the entry point does this before
+    // the theme manager ends, which the forms still use while they go.
+    void DestroyForms() { DestroyComponents(); }
 
     TForm* MainForm() const noexcept { return FMainForm; }
     void SetMainForm(TForm* Value) { FMainForm = Value; }
@@ -107,4 +116,10 @@ private:
     TUtilityWindow FWindow;
 };
 
-extern TApplication Application;
+// The application object; EError when none exists.
+TApplication& Application();
+// The same, or nullptr, for code that also runs before or after it.
+TApplication* CurrentApplication() noexcept;
+// The general error report for catch (...) blocks at the edge of window procedures and threads;
+// with no application object (yet or any more) the program file's name is the title.
+void ReportCurrentException() noexcept;

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-TComponent::TComponent(TComponent* AOwner) {
-    if (AOwner != nullptr) {
-        AOwner->InsertComponent(this);
+TComponent::TComponent(TOwnerArg AOwner) : FOwner(AOwner.Owner()) {
+    if (FOwner != nullptr) {
+        FOwner->FComponents.push_back(this);
     }
 }
 
 TComponent::~TComponent() {
     DestroyComponents();
     if (FOwner != nullptr) {
-        FOwner->RemoveComponent(this);
+        FOwner->Remove(this);
     }
 }
 
@@ -24,10 +24,33 @@ const TPropertyTable& TComponent::StaticProperties() {
     return Table;
 }
 
+void TComponent::Free() noexcept {
+    NotifyDestroying();
+    // The owned components go while this object is still whole.
+    DestroyComponents();
+    delete this;
+}
+
+void TComponent::NotifyDestroying() {
+    if (FDestroying) {
+        return;
+    }
+    FDestroying = true;
+    BeforeDestruction();
+    for (TComponent* component : FComponents) {
+        component->NotifyDestroying();
+    }
+}
+
 void TComponent::DestroyComponents() {
+    for (TComponent* component : FComponents) {
+        component->NotifyDestroying();
+    }
     while (!FComponents.empty()) {
         TComponent* last = FComponents.back();
-        RemoveComponent(last);
+        // Its own components go before its destructor runs, as with Free; it leaves this list
+        // in its destructor, so it still knows its owner there.
+        last->DestroyComponents();
         delete last;
     }
 }
@@ -59,21 +82,7 @@ TComponent* TComponent::FindComponent(std::wstring_view AName) const {
     return nullptr;
 }
 
-void TComponent::InsertComponent(TComponent* AComponent) {
-    if (AComponent->FOwner == this) {
-        return;
-    }
-    if (!AComponent->FName.empty() && FindComponent(AComponent->FName) != nullptr) {
-        throw EComponentError(L"A component named " + AComponent->FName + L" already exists.");
-    }
-    if (AComponent->FOwner != nullptr) {
-        AComponent->FOwner->RemoveComponent(AComponent);
-    }
-    FComponents.push_back(AComponent);
-    AComponent->FOwner = this;
-}
-
-void TComponent::RemoveComponent(TComponent* AComponent) {
+void TComponent::Remove(TComponent* AComponent) {
     const auto found = std::find(FComponents.begin(), FComponents.end(), AComponent);
     if (found != FComponents.end()) {
         FComponents.erase(found);

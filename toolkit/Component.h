@@ -1,14 +1,23 @@
 // A component: a persistent object with an owner, a name and a tag. The owner keeps the
-// components it owns in creation order and frees them (last first) when it is destroyed; a
-// component that is freed earlier leaves its owner's list. Components are created with new and
-// given to their owner, or held in a std::unique_ptr when they have none.
+// components it owns in creation order and frees them (last first) when it is freed; a component
+// that is freed earlier leaves its owner's list.
+//
+// Ownership is part of creation: Owner.Create<TTimer>() makes a component owned by Owner, and only
+// the owner can hand out the TOwnerArg a constructor needs for that, so an object on the stack or
+// in a std::unique_ptr never has an owner. Freeing runs in two phases: every component of the
+// tree first hears BeforeDestruction (while all of them are still whole), then the owned ones are
+// deleted, last first, before the owner's own destructor runs. Free a component without owner
+// through TComponentPtr (or Free) so that the same holds for it.
 #pragma once
 
 #include "toolkit/Persistent.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // A bad component name, or a name already used among the owner's components.
@@ -17,13 +26,38 @@ public:
     using EError::EError;
 };
 
+class TComponent;
+
+// The owner a component is constructed with. Anyone can make the empty one (no owner); one that
+// names an owner comes only from TComponent::Create.
+class TOwnerArg {
+public:
+    TOwnerArg() = default;
+    TComponent* Owner() const noexcept { return FOwner; }
+
+private:
+    friend class TComponent;
+    explicit TOwnerArg(TComponent* AOwner) : FOwner(AOwner) {}
+    TComponent* FOwner = nullptr;
+};
+
 class TComponent : public TPersistent {
 public:
-    explicit TComponent(TComponent* AOwner);
+    explicit TComponent(TOwnerArg AOwner = {});
     ~TComponent() override;
 
     static const TPropertyTable& StaticProperties();
     const TPropertyTable& Properties() const override { return StaticProperties(); }
+
+    // A new component owned by this one; the reference stays valid until the owner frees it.
+    template <typename T, typename... Args> T& Create(Args&&... Arguments) {
+        // The base constructor enters the component into this list; a constructor that throws
+        // takes it out again on its way out.
+        return *new T(TOwnerArg(this), std::forward<Args>(Arguments)...);
+    }
+    // Frees the component in two phases (see above). For components without owner, or owned
+    // ones freed early.
+    void Free() noexcept;
 
     TComponent* Owner() const noexcept { return FOwner; }
     int ComponentCount() const noexcept { return static_cast<int>(FComponents.size()); }
@@ -33,11 +67,6 @@ public:
     int ComponentIndex() const;
     // The owned component with that name (case-insensitive), or nullptr.
     TComponent* FindComponent(std::wstring_view AName) const;
-
-    // Takes a component over from its current owner (or from no owner): it moves to the end of
-    // this component's list. RemoveComponent gives it up; the caller then owns it.
-    void InsertComponent(TComponent* AComponent);
-    void RemoveComponent(TComponent* AComponent);
 
     const std::wstring& Name() const noexcept { return FName; }
     // Empty, or a letter or underscore followed by letters, digits and underscores, unique
@@ -52,18 +81,43 @@ public:
     void BeginLoading() { FLoading = true; }
     // Ends the reading and lets the component react once (Loaded).
     void EndLoading();
+    // Set from the first phase of freeing on: the component (or its owner) is going away.
+    bool Destroying() const noexcept { return FDestroying; }
 
 protected:
     // Called by EndLoading after the flag is cleared.
     virtual void Loaded() {}
-    // Frees the owned components, last first. A class whose owned components still use its
-    // own members while they are freed calls this at the start of its destructor.
+    // The first phase of freeing, while the whole tree is still intact: let go of windows,
+    // timers and references to other components. Overrides call the inherited step.
+    virtual void BeforeDestruction() {}
+    // Both phases for the owned components: each hears BeforeDestruction, then they are deleted,
+    // last first. Destructors of classes whose owned components use the class's own members call
+    // it first, for the components freed without Free.
     void DestroyComponents();
 
 private:
+    void NotifyDestroying();
+    void Remove(TComponent* AComponent);
+
     TComponent* FOwner = nullptr;
     std::vector<TComponent*> FComponents;
     std::wstring FName;
     int64_t FTag = 0;
     bool FLoading = false;
+    bool FDestroying = false;
 };
+
+// Frees a component through Free, for std::unique_ptr.
+struct TComponentFree {
+    void operator()(TComponent* Component) const noexcept { Component->Free(); }
+};
+template <typename T> using TComponentPtr = std::unique_ptr<T, TComponentFree>;
+
+// A component without owner, freed in two phases when the pointer goes.
+template <typename T, typename... Args> TComponentPtr<T> MakeComponent(Args&&... Arguments) {
+    if constexpr (std::is_constructible_v<T, TOwnerArg, Args...>) {
+        return TComponentPtr<T>(new T(TOwnerArg(), std::forward<Args>(Arguments)...));
+    } else {
+        return TComponentPtr<T>(new T(std::forward<Args>(Arguments)...));
+    }
+}

@@ -2,14 +2,14 @@
 
 #include "toolkit/Application.h"
 
-TForm::TForm(TComponent* AOwner) : TComponent(AOwner) {
-    Application.AddForm(this);
+TForm::TForm(TOwnerArg AOwner) : TComponent(AOwner) {
+    Application().AddForm(this);
 }
 
 TForm::~TForm() {
     // The owned components may still reach the form while they are freed.
     DestroyComponents();
-    Application.RemoveForm(this);
+    Application().RemoveForm(this);
 }
 
 const TPropertyTable& TForm::StaticProperties() {

@@ -7,8 +7,8 @@
 
 class TForm : public TComponent {
 public:
-    // Usually owned by Application, which frees the forms left at its end.
-    explicit TForm(TComponent* AOwner);
+    // Usually owned by the application, which frees the forms left at its end.
+    explicit TForm(TOwnerArg AOwner = {});
     ~TForm() override;
 
     static const TPropertyTable& StaticProperties();

@@ -44,11 +44,11 @@ void TThread::Run() noexcept {
         // Nobody is left to look at the error of a thread that frees itself.
         const std::exception_ptr error = FFatalException;
         try {
-            Application.Synchronize([error] {
+            Application().Synchronize([error] {
                 try {
                     std::rethrow_exception(error);
                 } catch (...) {
-                    Application.HandleCurrentException();
+                    ReportCurrentException();
                 }
             });
         } catch (...) {
@@ -73,15 +73,20 @@ void TThread::WaitFor() {
     if (FFreeOnTerminate) {
         throw EError(L"A thread that frees itself cannot be waited for.");
     }
-    Application.WaitFor(FFinishedEvent.get());
+    Application().WaitFor(FFinishedEvent.get());
 }
 
 void TThread::WaitUntilFinished() {
     if (FStarted && !FFinished && FThread.get_id() != std::this_thread::get_id()) {
-        Application.WaitFor(FFinishedEvent.get());
+        // A thread object may outlive the application object (a global, or freed at exit).
+        if (TApplication* application = CurrentApplication()) {
+            application->WaitFor(FFinishedEvent.get());
+        } else {
+            WaitForSingleObject(FFinishedEvent.get(), INFINITE);
+        }
     }
 }
 
 void TThread::Synchronize(const std::function<void()>& Proc) {
-    Application.Synchronize(Proc);
+    Application().Synchronize(Proc);
 }

@@ -8,7 +8,7 @@ constexpr UINT_PTR TimerId = 1;
 
 } // namespace
 
-TTimer::TTimer(TComponent* AOwner)
+TTimer::TTimer(TOwnerArg AOwner)
     : TComponent(AOwner), FWindow([this](UINT Message, WPARAM, LPARAM) { return TimerMessage(Message); }) {}
 
 TTimer::~TTimer() {

@@ -11,7 +11,7 @@
 class TTimer : public TComponent {
 public:
     // Enabled, 1000 ms, no handler.
-    explicit TTimer(TComponent* AOwner);
+    explicit TTimer(TOwnerArg AOwner = {});
     ~TTimer() override;
 
     static const TPropertyTable& StaticProperties();

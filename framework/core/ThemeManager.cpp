@@ -3,17 +3,16 @@
 #include "framework/core/FXControl.h"
 #include "sysutil/AccentColor.h"
 #include "sysutil/ColorUtils.h"
+#include "sysutil/Exceptions.h"
 #include "sysutil/Handles.h"
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
 
 #include <windows.h>
 
-// Built before every object without an init priority (Application among them) and so destroyed
-// after them: the forms that Application frees at its end still find their theme manager.
-FXThemeManager ThemeManager __attribute__((init_priority(1000)));
-
 namespace {
+
+FXThemeManager* Instance = nullptr;
 
 constexpr uint32_t PollInterval = 100;
 
@@ -72,16 +71,29 @@ FXThemeManager::FXThemeManager() : FDarkTheme(GetAppsUseDarkTheme()), FLastUpdat
     UpdateColors();
     FSystemToolTip = std::make_unique<FXCompleteColorSets>();
 
-    FRegistryMonitor = std::make_unique<TTimer>(nullptr);
+    FRegistryMonitor = MakeComponent<TTimer>();
     FRegistryMonitor->SetInterval(PollInterval);
     FRegistryMonitor->SetOnTimer([this](TPersistent*) {
         if (FDarkThemeMode == FXDarkSetting::Auto) {
             UpdateThemeInformation();
         }
     });
+    if (Instance == nullptr) {
+        Instance = this;
+    }
+}
+
+FXThemeManager& ThemeManager() {
+    if (Instance == nullptr) {
+        throw EError(L"The theme manager has not been made.");
+    }
+    return *Instance;
 }
 
 FXThemeManager::~FXThemeManager() {
+    if (Instance == this) {
+        Instance = nullptr;
+    }
     // The poll goes first: it refers to the palette.
     FRegistryMonitor.reset();
 }
@@ -166,8 +178,8 @@ void FXThemeManager::UpdateSettingsAt(uint64_t NowMs) {
 
 void FXThemeManager::NotifyUpdate() {
     // The count is read on every round: a form's re-theme may close forms.
-    for (int i = 0; i < Application.FormCount(); ++i) {
-        if (auto* control = dynamic_cast<FXControl*>(Application.Forms(i))) {
+    for (int i = 0; i < Application().FormCount(); ++i) {
+        if (auto* control = dynamic_cast<FXControl*>(Application().Forms(i))) {
             control->UpdateTheme(true);
         }
     }
@@ -184,7 +196,7 @@ void FXThemeManager::MeasuredUpdateSettingsAt(uint64_t NowMs) {
 }
 
 TColor GetColorForTheme(const FXColorSets& Sets, FXColorKind Kind) {
-    const bool dark = ThemeManager.DarkTheme();
+    const bool dark = ThemeManager().DarkTheme();
     switch (Kind) {
     case FXColorKind::Foreground:
         return dark ? Sets.DarkForeGround() : Sets.LightForeGround();

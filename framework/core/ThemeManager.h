@@ -3,9 +3,8 @@
 // light/dark setting every 100 ms on the user-interface thread, and when something changes it
 // recomputes its palette and re-themes every open framework form, which re-themes its controls.
 //
-// The one instance, ThemeManager, is built during static initialisation ahead of every object of
-// default priority (Application among them) and so is destroyed after them: it exists before the
-// first form and outlives the forms that Application frees at its end.
+// The program's entry point makes the one manager after the application object and before the
+// first form, and frees it after the forms; ThemeManager() reaches it.
 #pragma once
 
 #include "framework/core/ColorSet.h"
@@ -29,7 +28,8 @@ bool FontFamilyInstalled(const std::wstring& FamilyName);
 
 class FXThemeManager {
 public:
-    // Reads the system settings and builds the palette; notifies nobody.
+    // Reads the system settings and builds the palette; notifies nobody. The first manager made
+    // becomes the one ThemeManager() returns, until it ends.
     FXThemeManager();
     ~FXThemeManager();
     FXThemeManager(const FXThemeManager&) = delete;
@@ -95,7 +95,7 @@ private:
     void UpdateSettingsAt(uint64_t NowMs);
     void UpdateAccentColor();
 
-    std::unique_ptr<TTimer> FRegistryMonitor;
+    TComponentPtr<TTimer> FRegistryMonitor;
     bool FDarkTheme;
     FXDarkSetting FDarkThemeMode = FXDarkSetting::Auto;
     std::wstring FFormFont;
@@ -112,7 +112,8 @@ private:
     std::unique_ptr<FXCompleteColorSets> FSystemToolTip;
 };
 
-extern FXThemeManager ThemeManager;
+// The theme manager; EError when none exists.
+FXThemeManager& ThemeManager();
 
 // The colour of Sets for the manager's current theme. BackgroundInterior needs an
 // FXCompleteColorSets; other sets and unknown kinds give 0.

@@ -5,7 +5,6 @@
 
 namespace {
 
-const wchar_t* const ClassName = L"FetchoraMainWindow";
 const wchar_t* const VersionLine = L"Version " FETCHORA_VERSION_TEXT;
 
 constexpr int ClientWidth = 520;
@@ -50,58 +49,34 @@ void DrawLine(HDC DC, HFONT Font, const wchar_t* Text, COLORREF Color, RECT& Are
 
 } // namespace
 
-void TMainWindow::Create(HINSTANCE Instance, int ShowCommand) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.style = CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = Instance;
-    windowClass.hIcon = LoadIconW(Instance, MAKEINTRESOURCEW(FETCHORA_APP_ICON));
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = ClassName;
-    if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-        throw EOSError(GetLastError(), L"(registering the main window class)");
-    }
-    const DWORD style = WS_OVERLAPPEDWINDOW & ~(WS_MAXIMIZEBOX | WS_THICKFRAME);
+void TMainWindow::Create(int ShowCommand) {
+    TCreateParams params;
+    params.Caption = ProductFullName;
+    params.Style = WS_OVERLAPPEDWINDOW & ~(WS_MAXIMIZEBOX | WS_THICKFRAME);
+    params.X = CW_USEDEFAULT;
+    params.Y = CW_USEDEFAULT;
+    params.Width = ClientWidth;
+    params.Height = ClientHeight;
+    CreateWindowHandle(params);
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    SendMessageW(Handle(), WM_SETICON, ICON_BIG,
+                 reinterpret_cast<LPARAM>(LoadIconW(instance, MAKEINTRESOURCEW(FETCHORA_APP_ICON))));
     // The size is set once the DPI of the window's monitor is known.
-    if (CreateWindowExW(0, ClassName, ProductFullName, style, CW_USEDEFAULT, CW_USEDEFAULT, ClientWidth, ClientHeight,
-                        nullptr, nullptr, Instance, this) == nullptr) {
-        throw EOSError(GetLastError(), L"(creating the main window)");
-    }
     RECT frame{0, 0, Scale(ClientWidth), Scale(ClientHeight)};
-    AdjustWindowRectEx(&frame, style, FALSE, 0);
-    SetWindowPos(FHandle, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+    AdjustWindowRectEx(&frame, params.Style, FALSE, 0);
+    SetWindowPos(Handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ShowWindow(FHandle, ShowCommand);
-    UpdateWindow(FHandle);
+    ShowWindow(Handle(), ShowCommand);
+    UpdateWindow(Handle());
 }
 
-LRESULT CALLBACK TMainWindow::WindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) noexcept {
-    if (Message == WM_NCCREATE) {
-        auto* self = static_cast<TMainWindow*>(reinterpret_cast<CREATESTRUCTW*>(LParam)->lpCreateParams);
-        self->FHandle = Window;
-        SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<TMainWindow*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
-    if (self == nullptr) {
-        return DefWindowProcW(Window, Message, WParam, LParam);
-    }
-    // No C++ exception may unwind through user32; the demo has nothing to report, so it ends.
-    try {
-        return self->HandleMessage(Message, WParam, LParam);
-    } catch (...) {
-        PostQuitMessage(1);
-        return 0;
-    }
-}
-
-LRESULT TMainWindow::HandleMessage(UINT Message, WPARAM WParam, LPARAM LParam) {
+LRESULT TMainWindow::WindowProc(UINT Message, WPARAM WParam, LPARAM LParam) {
     switch (Message) {
     case WM_CREATE:
-        FDpi = WindowDpi(FHandle);
-        CreateFonts();
+        OnCreate();
         return 0;
+    case WM_ERASEBKGND:
+        return OnEraseBackground(reinterpret_cast<HDC>(WParam));
     case WM_PAINT:
         OnPaint();
         return 0;
@@ -111,14 +86,20 @@ LRESULT TMainWindow::HandleMessage(UINT Message, WPARAM WParam, LPARAM LParam) {
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
-    case WM_NCDESTROY: {
-        const HWND window = FHandle;
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        FHandle = nullptr;
-        return DefWindowProcW(window, Message, WParam, LParam);
     }
-    }
-    return DefWindowProcW(FHandle, Message, WParam, LParam);
+    return DefaultHandler(Message, WParam, LParam);
+}
+
+LRESULT TMainWindow::OnEraseBackground(HDC DC) {
+    RECT client;
+    GetClientRect(Handle(), &client);
+    FillRect(DC, &client, GetSysColorBrush(COLOR_WINDOW));
+    return 1;
+}
+
+void TMainWindow::OnCreate() {
+    FDpi = WindowDpi(Handle());
+    CreateFonts();
 }
 
 void TMainWindow::CreateFonts() {
@@ -130,9 +111,9 @@ void TMainWindow::CreateFonts() {
 
 void TMainWindow::OnPaint() {
     PAINTSTRUCT paint;
-    const HDC dc = BeginPaint(FHandle, &paint);
+    const HDC dc = BeginPaint(Handle(), &paint);
     RECT client;
-    GetClientRect(FHandle, &client);
+    GetClientRect(Handle(), &client);
     SetBkMode(dc, TRANSPARENT);
 
     RECT area = client;
@@ -146,13 +127,13 @@ void TMainWindow::OnPaint() {
     area.top += Scale(6);
     DrawLine(dc, FTextFont.get(), VersionLine, GetSysColor(COLOR_WINDOWTEXT), area);
     DrawLine(dc, FTextFont.get(), ProductPublisher, GetSysColor(COLOR_GRAYTEXT), area);
-    EndPaint(FHandle, &paint);
+    EndPaint(Handle(), &paint);
 }
 
 void TMainWindow::OnDpiChanged(UINT Dpi, const RECT& Suggested) {
     FDpi = Dpi;
     CreateFonts();
-    SetWindowPos(FHandle, nullptr, Suggested.left, Suggested.top, Suggested.right - Suggested.left,
+    SetWindowPos(Handle(), nullptr, Suggested.left, Suggested.top, Suggested.right - Suggested.left,
                  Suggested.bottom - Suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    InvalidateRect(FHandle, nullptr, TRUE);
+    InvalidateRect(Handle(), nullptr, TRUE);
 }

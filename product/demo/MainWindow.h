@@ -2,27 +2,26 @@
 #pragma once
 
 #include "sysutil/Handles.h"
+#include "toolkit/WindowBase.h"
 
 #include <windows.h>
 
-class TMainWindow {
+class TMainWindow : public TWindowBase {
 public:
-    TMainWindow() = default;
-    TMainWindow(const TMainWindow&) = delete;
-    TMainWindow& operator=(const TMainWindow&) = delete;
+    // Creates the visible window; throws EOSError when it cannot.
+    void Create(int ShowCommand);
 
-    // Registers the class once and creates the visible window; throws EOSError when it cannot.
-    void Create(HINSTANCE Instance, int ShowCommand);
+protected:
+    LRESULT WindowProc(UINT Message, WPARAM WParam, LPARAM LParam) override;
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) noexcept;
-    LRESULT HandleMessage(UINT Message, WPARAM WParam, LPARAM LParam);
+    void OnCreate();
+    LRESULT OnEraseBackground(HDC DC);
     void OnPaint();
     void OnDpiChanged(UINT Dpi, const RECT& Suggested);
     void CreateFonts();
     int Scale(int Value) const { return MulDiv(Value, static_cast<int>(FDpi), USER_DEFAULT_SCREEN_DPI); }
 
-    HWND FHandle = nullptr;
     UINT FDpi = USER_DEFAULT_SCREEN_DPI;
     TUniqueFont FTitleFont;
     TUniqueFont FTextFont;

@@ -23,13 +23,13 @@ struct TShownMessage {
 
 TEST(Application, SynchronizeRunsTheCallOnTheUIThreadAndWaitsForIt) {
     const DWORD uiThread = GetCurrentThreadId();
-    ASSERT_TRUE(Application.InMainThread());
+    ASSERT_TRUE(Application().InMainThread());
     std::vector<DWORD> ranOn;
     std::vector<int> order;
     std::atomic<bool> workerDone = false;
     std::thread worker([&] {
         for (int i = 0; i < 3; ++i) {
-            Application.Synchronize([&, i] {
+            Application().Synchronize([&, i] {
                 ranOn.push_back(GetCurrentThreadId());
                 order.push_back(i);
             });
@@ -47,7 +47,7 @@ TEST(Application, SynchronizeRunsTheCallOnTheUIThreadAndWaitsForIt) {
 
 TEST(Application, SynchronizeOnTheUIThreadRunsAtOnce) {
     bool ran = false;
-    Application.Synchronize([&] { ran = true; });
+    Application().Synchronize([&] { ran = true; });
     EXPECT_TRUE(ran);
 }
 
@@ -55,7 +55,7 @@ TEST(Application, AnErrorOfTheCallIsRaisedAgainInTheWorker) {
     std::wstring caught;
     std::thread worker([&] {
         try {
-            Application.Synchronize([] { throw ERangeError(L"no such step"); });
+            Application().Synchronize([] { throw ERangeError(L"no such step"); });
         } catch (const ERangeError& error) {
             caught = error.Message();
         }
@@ -71,11 +71,11 @@ TEST(Application, AUIThreadWaitServesTheWorkersCalls) {
     TUniqueKernelHandle finished(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     int calls = 0;
     std::thread worker([&] {
-        Application.Synchronize([&] { ++calls; });
-        Application.Synchronize([&] { ++calls; });
+        Application().Synchronize([&] { ++calls; });
+        Application().Synchronize([&] { ++calls; });
         SetEvent(finished.get());
     });
-    const bool signalled = Application.WaitFor(finished.get(), 20000);
+    const bool signalled = Application().WaitFor(finished.get(), 20000);
     worker.join();
     EXPECT_TRUE(signalled);
     EXPECT_EQ(calls, 2);
@@ -83,38 +83,38 @@ TEST(Application, AUIThreadWaitServesTheWorkersCalls) {
 
 TEST(Application, WaitForGivesUpAfterItsTimeout) {
     TUniqueKernelHandle never(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    EXPECT_FALSE(Application.WaitFor(never.get(), 30));
+    EXPECT_FALSE(Application().WaitFor(never.get(), 30));
 }
 
 TEST(Application, TerminateFromAWorkerEndsTheMessageLoop) {
     bool ranInLoop = false;
     std::thread worker([&] {
-        Application.Synchronize([&] { ranInLoop = true; });
-        Application.Terminate();
+        Application().Synchronize([&] { ranInLoop = true; });
+        Application().Terminate();
     });
-    Application.Run();
+    Application().Run();
     worker.join();
     EXPECT_TRUE(ranInLoop);
-    EXPECT_TRUE(Application.Terminated());
+    EXPECT_TRUE(Application().Terminated());
 }
 
 TEST(Application, FormsAreListedWhileTheyExist) {
-    const int before = Application.FormCount();
-    auto* first = new TForm(&Application);
-    auto second = std::make_unique<TForm>(nullptr);
-    ASSERT_EQ(Application.FormCount(), before + 2);
-    EXPECT_EQ(Application.Forms(before), first);
-    EXPECT_EQ(Application.Forms(before + 1), second.get());
-    EXPECT_EQ(first->Owner(), &Application);
-    EXPECT_THROW(Application.Forms(before + 2), ERangeError);
+    const int before = Application().FormCount();
+    auto* first = &Application().Create<TForm>();
+    auto second = MakeComponent<TForm>();
+    ASSERT_EQ(Application().FormCount(), before + 2);
+    EXPECT_EQ(Application().Forms(before), first);
+    EXPECT_EQ(Application().Forms(before + 1), second.get());
+    EXPECT_EQ(first->Owner(), &Application());
+    EXPECT_THROW(Application().Forms(before + 2), ERangeError);
 
-    Application.SetMainForm(first);
-    delete first;
-    EXPECT_EQ(Application.MainForm(), nullptr) << "a freed main form is no longer the main form";
-    ASSERT_EQ(Application.FormCount(), before + 1);
-    EXPECT_EQ(Application.Forms(before), second.get());
+    Application().SetMainForm(first);
+    first->Free();
+    EXPECT_EQ(Application().MainForm(), nullptr) << "a freed main form is no longer the main form";
+    ASSERT_EQ(Application().FormCount(), before + 1);
+    EXPECT_EQ(Application().Forms(before), second.get());
     second.reset();
-    EXPECT_EQ(Application.FormCount(), before);
+    EXPECT_EQ(Application().FormCount(), before);
 }
 
 TEST(Application, TheGeneralErrorReportShowsTheMessage) {
@@ -123,12 +123,12 @@ TEST(Application, TheGeneralErrorReportShowsTheMessage) {
         shown.push_back({Title, Text, Flags});
         return IDOK;
     });
-    Application.SetTitle(L"Fetchora Installer");
+    Application().SetTitle(L"Fetchora Installer");
     const auto report = [](auto Raise) {
         try {
             Raise();
         } catch (...) {
-            Application.HandleCurrentException();
+            Application().HandleCurrentException();
         }
     };
     report([] { throw EConvertError(L"\"1.x\" is not a valid version."); });
@@ -147,10 +147,10 @@ TEST(Application, AfterItsEndWorkerCallsNeitherRunNorReturn) {
     // Static storage that outlives the object, as the global Application's does at program exit.
     alignas(TApplication) static unsigned char storage[sizeof(TApplication)];
     auto* application = new (storage) TApplication();
-    new TForm(application);
-    const int formsBefore = Application.FormCount();
+    application->Create<TForm>();
+    const int formsBefore = Application().FormCount();
     application->~TApplication();
-    EXPECT_EQ(Application.FormCount(), formsBefore - 1) << "its forms were freed with it";
+    EXPECT_EQ(Application().FormCount(), formsBefore - 1) << "its forms were freed with it";
 
     // The worker stays blocked until the test process ends, like an animation at program exit.
     auto ran = std::make_shared<std::atomic<bool>>(false);

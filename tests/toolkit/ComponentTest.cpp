@@ -12,7 +12,7 @@ namespace {
 // Records its own destruction, and whether its owner's list still held it then.
 class TTracked : public TComponent {
 public:
-    TTracked(TComponent* AOwner, std::wstring AName, std::vector<std::wstring>& ALog) : TComponent(AOwner), FLog(ALog) {
+    TTracked(TOwnerArg AOwner, std::wstring AName, std::vector<std::wstring>& ALog) : TComponent(AOwner), FLog(ALog) {
         SetName(AName);
     }
     ~TTracked() override { FLog.push_back(Name()); }
@@ -36,11 +36,11 @@ protected:
 
 TEST(Component, OwnerKeepsCreationOrderAndFreesLastFirst) {
     std::vector<std::wstring> freed;
-    auto owner = std::make_unique<TComponent>(nullptr);
-    auto* a = new TTracked(owner.get(), L"A", freed);
-    auto* b = new TTracked(owner.get(), L"B", freed);
-    auto* c = new TTracked(b, L"C", freed); // owned by b, not by the top owner
-    auto* d = new TTracked(owner.get(), L"D", freed);
+    auto owner = MakeComponent<TComponent>();
+    auto* a = &owner->Create<TTracked>(L"A", freed);
+    auto* b = &owner->Create<TTracked>(L"B", freed);
+    auto* c = &b->Create<TTracked>(L"C", freed); // owned by b, not by the top owner
+    auto* d = &owner->Create<TTracked>(L"D", freed);
 
     ASSERT_EQ(owner->ComponentCount(), 3);
     EXPECT_EQ(owner->Components(0), a);
@@ -54,17 +54,17 @@ TEST(Component, OwnerKeepsCreationOrderAndFreesLastFirst) {
     EXPECT_THROW(owner->Components(-1), ERangeError);
 
     owner.reset();
-    // B logs as its destructor begins, then frees C.
-    EXPECT_EQ(freed, (std::vector<std::wstring>{L"D", L"B", L"C", L"A"}));
+    // B's own component goes before B's destructor runs.
+    EXPECT_EQ(freed, (std::vector<std::wstring>{L"D", L"C", L"B", L"A"}));
 }
 
 TEST(Component, FreedEarlyLeavesItsOwnersList) {
     std::vector<std::wstring> freed;
-    TComponent owner(nullptr);
-    auto* a = new TTracked(&owner, L"A", freed);
-    auto* b = new TTracked(&owner, L"B", freed);
-    auto* c = new TTracked(&owner, L"C", freed);
-    delete b;
+    TComponent owner;
+    auto* a = &owner.Create<TTracked>(L"A", freed);
+    auto* b = &owner.Create<TTracked>(L"B", freed);
+    auto* c = &owner.Create<TTracked>(L"C", freed);
+    b->Free();
     ASSERT_EQ(owner.ComponentCount(), 2);
     EXPECT_EQ(owner.Components(0), a);
     EXPECT_EQ(owner.Components(1), c);
@@ -72,29 +72,68 @@ TEST(Component, FreedEarlyLeavesItsOwnersList) {
     EXPECT_EQ(owner.FindComponent(L"B"), nullptr);
 }
 
-TEST(Component, OwnershipMovesAndCanBeGivenUp) {
-    std::vector<std::wstring> freed;
-    TComponent first(nullptr);
-    {
-        TComponent second(nullptr);
-        auto* moved = new TTracked(&first, L"Moved", freed);
-        second.InsertComponent(moved);
-        EXPECT_EQ(first.ComponentCount(), 0);
-        EXPECT_EQ(moved->Owner(), &second);
+// Both sides of the two-phase teardown log what they see into one list.
+class TLoggingOwner : public TComponent {
+public:
+    TLoggingOwner(TOwnerArg AOwner, std::vector<std::wstring>& ALog) : TComponent(AOwner), FLog(ALog) {}
+    ~TLoggingOwner() override { FLog.push_back(L"owner deleted"); }
+    std::vector<std::wstring>& Log() { return FLog; }
 
-        auto* released = new TTracked(&second, L"Released", freed);
-        second.RemoveComponent(released);
-        EXPECT_EQ(released->Owner(), nullptr);
-        std::unique_ptr<TTracked> holder(released); // the caller owns it now
+protected:
+    void BeforeDestruction() override { FLog.push_back(L"owner before"); }
+
+private:
+    std::vector<std::wstring>& FLog;
+};
+
+class TLoggingChild : public TComponent {
+public:
+    TLoggingChild(TOwnerArg AOwner, const wchar_t* AName) : TComponent(AOwner) { SetName(AName); }
+    ~TLoggingChild() override {
+        // A half-destroyed owner would no longer be a TLoggingOwner.
+        auto* owner = dynamic_cast<TLoggingOwner*>(Owner());
+        if (owner != nullptr) {
+            owner->Log().push_back(Name() + L" deleted, owner whole" + (owner->Destroying() ? L" and going" : L""));
+        }
     }
-    EXPECT_EQ(freed, (std::vector<std::wstring>{L"Released", L"Moved"}));
+
+protected:
+    void BeforeDestruction() override { static_cast<TLoggingOwner*>(Owner())->Log().push_back(Name() + L" before"); }
+};
+
+TEST(Component, FreeingWarnsTheWholeTreeFirstThenDeletesWhileTheOwnerIsWhole) {
+    std::vector<std::wstring> log;
+    auto owner = MakeComponent<TLoggingOwner>(log);
+    owner->Create<TLoggingChild>(L"first");
+    owner->Create<TLoggingChild>(L"second");
+    owner.reset();
+    EXPECT_EQ(log, (std::vector<std::wstring>{L"owner before", L"first before", L"second before",
+                                              L"second deleted, owner whole and going",
+                                              L"first deleted, owner whole and going", L"owner deleted"}));
+
+    // An owned component freed early goes through both phases alone.
+    log.clear();
+    auto other = MakeComponent<TLoggingOwner>(log);
+    other->Create<TLoggingChild>(L"kept");
+    other->Create<TLoggingChild>(L"early").Free();
+    EXPECT_EQ(log, (std::vector<std::wstring>{L"early before", L"early deleted, owner whole"}));
+    EXPECT_EQ(other->ComponentCount(), 1);
+}
+
+TEST(Component, AConstructorThatThrowsLeavesNothingInTheOwner) {
+    struct TFailing : TComponent {
+        explicit TFailing(TOwnerArg AOwner) : TComponent(AOwner) { throw EComponentError(L"no"); }
+    };
+    TComponent owner;
+    EXPECT_THROW(owner.Create<TFailing>(), EComponentError);
+    EXPECT_EQ(owner.ComponentCount(), 0);
 }
 
 TEST(Component, NamesAreIdentifiersUniqueAmongSiblings) {
-    TComponent owner(nullptr);
-    auto* first = new TComponent(&owner);
+    TComponent owner;
+    auto* first = &owner.Create<TComponent>();
     first->SetName(L"Navigation_Next");
-    auto* second = new TComponent(&owner);
+    auto* second = &owner.Create<TComponent>();
 
     EXPECT_EQ(owner.FindComponent(L"navigation_next"), first) << "names compare without case";
     EXPECT_THROW(second->SetName(L"NAVIGATION_NEXT"), EComponentError);
@@ -106,17 +145,10 @@ TEST(Component, NamesAreIdentifiersUniqueAmongSiblings) {
     first->SetName(L"Navigation_Next"); // renaming to its own name is fine
     first->SetName(L"");
     EXPECT_EQ(owner.FindComponent(L""), nullptr) << "unnamed components are not found by the empty name";
-
-    // A component cannot join an owner that already has its name.
-    TComponent other(nullptr);
-    auto* clash = new TComponent(&other);
-    clash->SetName(L"_page2");
-    EXPECT_THROW(owner.InsertComponent(clash), EComponentError);
-    EXPECT_EQ(clash->Owner(), &other);
 }
 
 TEST(Component, NameAndTagAreProperties) {
-    TComponent component(nullptr);
+    TComponent component;
     component.SetProperty(L"name", TPropertyValue::String(L"Page_Welcome"));
     component.SetProperty(L"Tag", TPropertyValue::Integer(2));
     EXPECT_EQ(component.Name(), L"Page_Welcome");
@@ -126,7 +158,7 @@ TEST(Component, NameAndTagAreProperties) {
 }
 
 TEST(Component, LoadingLastsUntilEndLoadingWhichCallsLoadedOnce) {
-    TLoadable component(nullptr);
+    TLoadable component;
     EXPECT_FALSE(component.Loading());
     component.BeginLoading();
     EXPECT_TRUE(component.Loading());

@@ -15,7 +15,7 @@ inline bool PumpUntil(const std::function<bool()>& Done, DWORD GiveUpAfter = 200
             return false;
         }
         MsgWaitForMultipleObjectsEx(0, nullptr, 20, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-        Application.ProcessMessages();
+        Application().ProcessMessages();
     }
     return true;
 }

@@ -12,8 +12,8 @@
 namespace {
 
 TEST(Timer, TicksOnTheUIThreadUntilDisabled) {
-    TComponent owner(nullptr);
-    auto* timer = new TTimer(&owner);
+    TComponent owner;
+    auto* timer = &owner.Create<TTimer>();
     timer->SetInterval(10);
     std::vector<DWORD> tickThreads;
     std::vector<TPersistent*> senders;
@@ -32,9 +32,9 @@ TEST(Timer, TicksOnTheUIThreadUntilDisabled) {
 }
 
 TEST(Timer, DoesNotTickWhenDisabledWithoutIntervalOrWithoutHandler) {
-    TTimer disabled(nullptr);
-    TTimer noInterval(nullptr);
-    TTimer noHandler(nullptr);
+    TTimer disabled;
+    TTimer noInterval;
+    TTimer noHandler;
     int ticks = 0;
     const auto count = [&](TPersistent*) { ++ticks; };
     disabled.SetEnabled(false);
@@ -45,7 +45,7 @@ TEST(Timer, DoesNotTickWhenDisabledWithoutIntervalOrWithoutHandler) {
     noHandler.SetInterval(5);
 
     // A reference timer proves the loop ran long enough for the others to have ticked.
-    TTimer reference(nullptr);
+    TTimer reference;
     reference.SetInterval(5);
     int referenceTicks = 0;
     reference.SetOnTimer([&](TPersistent*) { ++referenceTicks; });
@@ -57,7 +57,7 @@ TEST(Timer, DoesNotTickWhenDisabledWithoutIntervalOrWithoutHandler) {
 }
 
 TEST(Timer, StoredPropertiesAreReachableByName) {
-    TTimer timer(nullptr);
+    TTimer timer;
     EXPECT_EQ(timer.GetProperty(L"Enabled"), TPropertyValue::Bool(true));
     EXPECT_EQ(timer.GetProperty(L"Interval"), TPropertyValue::Integer(1000));
     timer.SetProperty(L"Interval", TPropertyValue::Integer(800));
@@ -73,7 +73,7 @@ TEST(Timer, AnErrorInTheHandlerGoesToTheGeneralErrorReport) {
         shown.push_back(Text);
         return IDOK;
     });
-    TTimer timer(nullptr);
+    TTimer timer;
     timer.SetInterval(5);
     int ticks = 0;
     timer.SetOnTimer([&](TPersistent*) {

@@ -14,7 +14,7 @@ namespace {
 // A themed control that counts how often its colour sets re-theme it.
 class TThemedOwner : public TComponent, public FXControl {
 public:
-    TThemedOwner() : TComponent(nullptr) {}
+    TThemedOwner() : TComponent() {}
     bool IsContainer() const override { return false; }
     void UpdateTheme(bool UpdateChildren) override {
         ++Updates;
@@ -195,7 +195,7 @@ TEST(ColorSets, NoNotificationWhileTheOwnerIsLoadedOrForResolvedSets) {
     EXPECT_EQ(owner.Updates, 0);
 
     // An owner that is no themed control is simply not told.
-    TComponent plain(nullptr);
+    TComponent plain;
     FXColorSets unthemed(&plain);
     unthemed.SetAccent(0x010101);
     EXPECT_EQ(unthemed.Accent(), 0x010101);
@@ -321,7 +321,7 @@ TEST(ColorSets, AssignCopiesTheSharedPropertiesByName) {
 
 TEST(ColorSets, AssignRefusesWhatIsNoColorSet) {
     FXColorSets target;
-    const TComponent other(nullptr);
+    const TComponent other;
     EXPECT_THROW(target.Assign(other), EConvertError);
 }
 

@@ -13,7 +13,7 @@ namespace {
 // An owner that implements the theme contract and counts its re-themes.
 class TThemedOwner : public TComponent, public FXControl {
 public:
-    TThemedOwner() : TComponent(nullptr) {}
+    TThemedOwner() : TComponent() {}
     bool IsContainer() const override { return false; }
     void UpdateTheme(bool UpdateChildren) override { Updates.push_back(UpdateChildren); }
     TColor Background() const override { return 0; }
@@ -81,7 +81,7 @@ TEST(Padding, AnOwnerBeingLoadedIsNotReThemed) {
     EXPECT_EQ(padding.Top(), 6);
 
     // An owner outside the theme contract only gets OnChange.
-    TComponent plain(nullptr);
+    TComponent plain;
     FXPadding plainPadding(&plain);
     plainPadding.SetRight(1);
     EXPECT_EQ(plainPadding.Right(), 1);

@@ -20,11 +20,11 @@ namespace {
 // A framework form that counts its re-themes and remembers the theme it saw.
 class TThemedForm : public TForm, public FXControl {
 public:
-    TThemedForm() : TForm(nullptr) {}
+    TThemedForm() : TForm() {}
     bool IsContainer() const override { return true; }
     void UpdateTheme(bool UpdateChildren) override {
         ++Updates;
-        SawDark = ThemeManager.DarkTheme();
+        SawDark = ThemeManager().DarkTheme();
         EXPECT_TRUE(UpdateChildren);
         if (OnUpdate) {
             OnUpdate();
@@ -45,7 +45,7 @@ bool PumpUntil(const std::function<bool()>& Condition) {
             return false;
         }
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        Application.ProcessMessages();
+        Application().ProcessMessages();
     }
     return true;
 }
@@ -77,16 +77,16 @@ std::wstring AnyInstalledFamily() {
 class ThemeManagerTest : public ::testing::Test {
 protected:
     ~ThemeManagerTest() override {
-        ThemeManager.SetDarkThemeMode(FXDarkSetting::Auto);
-        ThemeManager.SetAutoAccentColor(true);
+        ThemeManager().SetDarkThemeMode(FXDarkSetting::Auto);
+        ThemeManager().SetAutoAccentColor(true);
     }
 
     // The system to light and the manager following it, before any form listens.
     void StartLight() {
         TThemeValuesGuard::SetAppsUseLightTheme(1);
-        ThemeManager.SetDarkThemeMode(FXDarkSetting::Auto);
-        ThemeManager.UpdateThemeInformation();
-        ASSERT_FALSE(ThemeManager.DarkTheme());
+        ThemeManager().SetDarkThemeMode(FXDarkSetting::Auto);
+        ThemeManager().UpdateThemeInformation();
+        ASSERT_FALSE(ThemeManager().DarkTheme());
     }
 
     TThemeValuesGuard Values;
@@ -173,87 +173,87 @@ TEST_F(ThemeManagerTest, ThePollFollowsTheSystemAndNotifiesEachFormOnce) {
     StartLight();
     TThemedForm first;
     TThemedForm second;
-    TForm plain(nullptr); // not a framework form: skipped
+    TForm plain; // not a framework form: skipped
 
     TThemeValuesGuard::SetAppsUseLightTheme(0);
-    ASSERT_TRUE(PumpUntil([] { return ThemeManager.DarkTheme(); })) << "the poll never saw the change";
+    ASSERT_TRUE(PumpUntil([] { return ThemeManager().DarkTheme(); })) << "the poll never saw the change";
     EXPECT_EQ(first.Updates, 1);
     EXPECT_EQ(second.Updates, 1);
     EXPECT_TRUE(first.SawDark) << "forms re-theme after the palette changed";
-    EXPECT_EQ(ThemeManager.SystemColor().BackGround(), 0x202020);
-    EXPECT_EQ(ThemeManager.GetThemePrimaryColor(), 0);
+    EXPECT_EQ(ThemeManager().SystemColor().BackGround(), 0x202020);
+    EXPECT_EQ(ThemeManager().GetThemePrimaryColor(), 0);
 
     PumpPolls();
     EXPECT_EQ(first.Updates, 1) << "an unchanged setting notifies nobody";
 
     TThemeValuesGuard::RemoveAppsUseLightTheme();
-    ASSERT_TRUE(PumpUntil([] { return !ThemeManager.DarkTheme(); }));
+    ASSERT_TRUE(PumpUntil([] { return !ThemeManager().DarkTheme(); }));
     EXPECT_EQ(second.Updates, 2);
-    EXPECT_EQ(ThemeManager.SystemColor().BackGround(), 0xF3F3F3);
-    EXPECT_EQ(ThemeManager.GetThemePrimaryColor(), 0xFFFFFF);
+    EXPECT_EQ(ThemeManager().SystemColor().BackGround(), 0xF3F3F3);
+    EXPECT_EQ(ThemeManager().GetThemePrimaryColor(), 0xFFFFFF);
 }
 
 TEST_F(ThemeManagerTest, ForcedModesApplyAtOnceAndIgnoreThePoll) {
     StartLight();
     TThemedForm form;
 
-    ThemeManager.SetDarkThemeMode(FXDarkSetting::ForceDark);
-    EXPECT_TRUE(ThemeManager.DarkTheme());
+    ThemeManager().SetDarkThemeMode(FXDarkSetting::ForceDark);
+    EXPECT_TRUE(ThemeManager().DarkTheme());
     EXPECT_EQ(form.Updates, 1);
     PumpPolls();
-    EXPECT_TRUE(ThemeManager.DarkTheme()) << "the system is light, but the mode is forced";
+    EXPECT_TRUE(ThemeManager().DarkTheme()) << "the system is light, but the mode is forced";
 
-    ThemeManager.SetDarkThemeMode(FXDarkSetting::Auto);
-    EXPECT_TRUE(ThemeManager.DarkTheme()) << "back to Auto waits for the next poll";
+    ThemeManager().SetDarkThemeMode(FXDarkSetting::Auto);
+    EXPECT_TRUE(ThemeManager().DarkTheme()) << "back to Auto waits for the next poll";
     EXPECT_EQ(form.Updates, 1);
-    ASSERT_TRUE(PumpUntil([] { return !ThemeManager.DarkTheme(); }));
+    ASSERT_TRUE(PumpUntil([] { return !ThemeManager().DarkTheme(); }));
     EXPECT_EQ(form.Updates, 2);
 
-    ThemeManager.SetDarkThemeMode(FXDarkSetting::ForceLight);
+    ThemeManager().SetDarkThemeMode(FXDarkSetting::ForceLight);
     EXPECT_EQ(form.Updates, 2) << "already light: nothing to do";
     TThemeValuesGuard::SetAppsUseLightTheme(0);
     PumpPolls();
-    EXPECT_FALSE(ThemeManager.DarkTheme());
+    EXPECT_FALSE(ThemeManager().DarkTheme());
     EXPECT_EQ(form.Updates, 2);
 }
 
 TEST_F(ThemeManagerTest, AnAccentOfOurOwnStopsFollowingTheSystem) {
     TThemeValuesGuard::SetAccent(0xFFD77800);
-    ThemeManager.SetAutoAccentColor(true);
-    EXPECT_EQ(ThemeManager.AccentColor(), 0xFFAA32);
+    ThemeManager().SetAutoAccentColor(true);
+    EXPECT_EQ(ThemeManager().AccentColor(), 0xFFAA32);
 
     TThemedForm form;
-    ThemeManager.SetAccentColor(0x336699);
-    EXPECT_FALSE(ThemeManager.AutoAccentColor());
+    ThemeManager().SetAccentColor(0x336699);
+    EXPECT_FALSE(ThemeManager().AutoAccentColor());
     EXPECT_EQ(form.Updates, 1);
-    EXPECT_EQ(ThemeManager.AccentColor(), 0x336699);
-    EXPECT_EQ(ThemeManager.SystemColor().Accent(), 0x336699);
-    EXPECT_EQ(ThemeManager.SystemColorSet().Accent(), 0x336699);
-    EXPECT_EQ(ThemeManager.SystemGrayControl().Accent(), 0x336699);
-    EXPECT_EQ(ThemeManager.SystemAccentInteractStates().Hover(), 0x4C7FB2);
-    EXPECT_EQ(ThemeManager.SystemAccentInteractStates().Press(), 0x1A4D80);
+    EXPECT_EQ(ThemeManager().AccentColor(), 0x336699);
+    EXPECT_EQ(ThemeManager().SystemColor().Accent(), 0x336699);
+    EXPECT_EQ(ThemeManager().SystemColorSet().Accent(), 0x336699);
+    EXPECT_EQ(ThemeManager().SystemGrayControl().Accent(), 0x336699);
+    EXPECT_EQ(ThemeManager().SystemAccentInteractStates().Hover(), 0x4C7FB2);
+    EXPECT_EQ(ThemeManager().SystemAccentInteractStates().Press(), 0x1A4D80);
 
     TThemeValuesGuard::SetAccent(0xFF000000);
-    ThemeManager.UpdateSettings();
-    EXPECT_EQ(ThemeManager.AccentColor(), 0x336699) << "the system's accent is ignored";
-    ThemeManager.SetAutoAccentColor(false);
+    ThemeManager().UpdateSettings();
+    EXPECT_EQ(ThemeManager().AccentColor(), 0x336699) << "the system's accent is ignored";
+    ThemeManager().SetAutoAccentColor(false);
     EXPECT_EQ(form.Updates, 2) << "turning the system accent off only stores";
 
-    ThemeManager.SetAutoAccentColor(true);
-    EXPECT_EQ(ThemeManager.AccentColor(), 0x323232) << "reloaded at once";
+    ThemeManager().SetAutoAccentColor(true);
+    EXPECT_EQ(ThemeManager().AccentColor(), 0x323232) << "reloaded at once";
     EXPECT_EQ(form.Updates, 3);
 }
 
 TEST_F(ThemeManagerTest, MeasuredUpdatesRecomputeAtMostOncePerSecond) {
     TThemedForm form;
-    const uint64_t last = ThemeManager.LastUpdate();
-    ThemeManager.MeasuredUpdateSettingsAt(last + 999);
+    const uint64_t last = ThemeManager().LastUpdate();
+    ThemeManager().MeasuredUpdateSettingsAt(last + 999);
     EXPECT_EQ(form.Updates, 0);
-    ThemeManager.MeasuredUpdateSettingsAt(last + 1200);
-    ThemeManager.MeasuredUpdateSettingsAt(last + 1600);
+    ThemeManager().MeasuredUpdateSettingsAt(last + 1200);
+    ThemeManager().MeasuredUpdateSettingsAt(last + 1600);
     EXPECT_EQ(form.Updates, 1);
-    EXPECT_EQ(ThemeManager.LastUpdate(), last + 1200);
-    ThemeManager.MeasuredUpdateSettingsAt(last + 2200);
+    EXPECT_EQ(ThemeManager().LastUpdate(), last + 1200);
+    ThemeManager().MeasuredUpdateSettingsAt(last + 2200);
     EXPECT_EQ(form.Updates, 2);
 }
 
@@ -262,31 +262,31 @@ TEST_F(ThemeManagerTest, ARethemeThatClosesAFormEndsTheRoundSafely) {
     auto second = std::make_unique<TThemedForm>();
     TThemedForm third;
     first.OnUpdate = [&second] { second.reset(); };
-    EXPECT_NO_THROW(ThemeManager.NotifyUpdate());
+    EXPECT_NO_THROW(ThemeManager().NotifyUpdate());
     EXPECT_EQ(first.Updates, 1);
     EXPECT_EQ(third.Updates, 1);
 }
 
 TEST_F(ThemeManagerTest, LoadsColorSetsFromThePalette) {
-    ThemeManager.SetDarkThemeMode(FXDarkSetting::ForceDark);
-    ThemeManager.SetAccentColor(0x445566);
+    ThemeManager().SetDarkThemeMode(FXDarkSetting::ForceDark);
+    ThemeManager().SetAccentColor(0x445566);
 
     FXColorSet set;
-    ThemeManager.LoadColorSet(set);
+    ThemeManager().LoadColorSet(set);
     EXPECT_EQ(set.Accent(), 0x445566);
     EXPECT_EQ(set.BackGround(), 0x202020);
     EXPECT_EQ(set.ForeGround(), 0xFFFFFF);
     FXCompleteColorSet complete;
-    ThemeManager.LoadColorSet(complete);
+    ThemeManager().LoadColorSet(complete);
     EXPECT_EQ(complete.BackGroundInterior(), 0x2B2B2B);
 
     FXColorSets sets(nullptr, true);
-    ThemeManager.LoadColorSet(sets);
+    ThemeManager().LoadColorSet(sets);
     EXPECT_EQ(sets.Accent(), 0x445566);
     EXPECT_EQ(sets.LightBackGround(), 0xF3F3F3) << "the palette's own shade, not the focus default";
     FXCompleteColorSets completeSets;
     completeSets.SetDarkBackGroundInterior(0);
-    ThemeManager.LoadColorSet(completeSets);
+    ThemeManager().LoadColorSet(completeSets);
     EXPECT_EQ(completeSets.DarkBackGroundInterior(), 0x2B2B2B);
 }
 
@@ -322,7 +322,7 @@ TEST_F(ThemeManagerTest, GetColorForThemeUsesTheCurrentTheme) {
         {FXDarkSetting::ForceLight, static_cast<FXColorKind>(4), &asSets, 0},
     };
     for (const Case& c : cases) {
-        ThemeManager.SetDarkThemeMode(c.Mode);
+        ThemeManager().SetDarkThemeMode(c.Mode);
         EXPECT_EQ(GetColorForTheme(*c.Sets, c.Kind), c.Expected)
             << "mode " << static_cast<int>(c.Mode) << " kind " << static_cast<int>(c.Kind);
     }

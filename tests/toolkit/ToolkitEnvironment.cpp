@@ -1,0 +1,7 @@
+#include "toolkit/ApplicationEnvironment.h"
+
+namespace {
+
+const testing::Environment* const Environment = testing::AddGlobalTestEnvironment(new TApplicationEnvironment);
+
+} // namespace
