@@ -4,6 +4,9 @@
 #include "sysutil/Processes.h"
 #include "sysutil/Seams.h"
 #include "sysutil/Utf8.h"
+#include "toolkit/Form.h"
+#include "toolkit/HintWindow.h"
+#include "toolkit/Timer.h"
 
 #include <algorithm>
 
@@ -35,6 +38,10 @@ TApplication::TApplication()
         throw EOSError(GetLastError(), L"(creating the application's event)");
     }
     FSync.Window = FWindow.Handle();
+    FHintFactory = [] { return MakeComponent<THintWindow>(); };
+    FHintTimer = MakeComponent<TTimer>();
+    FHintTimer->SetEnabled(false);
+    FHintTimer->SetOnTimer([this](TPersistent*) { HintTimerTick(); });
     if (Instance == nullptr) {
         Instance = this;
     }
@@ -43,6 +50,8 @@ TApplication::TApplication()
 TApplication::~TApplication() {
     // The forms leave FForms while they are freed, so they go before the members do.
     DestroyComponents();
+    FHintWindow.reset();
+    FHintTimer.reset();
     if (Instance == this) {
         Instance = nullptr;
     }
@@ -101,9 +110,36 @@ void TApplication::ProcessMessages() {
             FTerminated = true;
             return;
         }
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
+        Dispatch(message);
     }
+}
+
+void TApplication::Dispatch(const MSG& Message) {
+    if (!PreProcessMessage(Message)) {
+        TranslateMessage(&Message);
+        DispatchMessageW(&Message);
+    }
+}
+
+bool TApplication::PreProcessMessage(const MSG& Message) {
+    if (Message.message != WM_KEYDOWN) {
+        return false;
+    }
+    switch (Message.wParam) {
+    case VK_TAB:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+    case VK_RETURN:
+    case VK_ESCAPE:
+        break;
+    default:
+        return false;
+    }
+    TWinControl* control = TWinControl::FromHandle(Message.hwnd);
+    TForm* form = control != nullptr ? control->Form() : nullptr;
+    return form != nullptr && form->PreProcessKey(*control, static_cast<WORD>(Message.wParam), KeyboardShiftState());
 }
 
 void TApplication::HandleMessage() {
@@ -116,8 +152,59 @@ void TApplication::HandleMessage() {
         FTerminated = true;
         return;
     }
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+    Dispatch(message);
+}
+
+void TApplication::SetShowHint(bool Value) {
+    FShowHint = Value;
+    if (!Value) {
+        CancelHint();
+    }
+}
+
+void TApplication::CancelHint() {
+    FHintTimer->SetEnabled(false);
+    FHintShown = false;
+    FHintWindow.reset();
+}
+
+void TApplication::ControlEntered(TControl* Control) {
+    if (Control == FHintControl) {
+        return;
+    }
+    CancelHint();
+    FHintControl = Control;
+    if (FShowHint && !Control->Hint().empty()) {
+        FHintTimer->SetInterval(FHintPause);
+        FHintTimer->SetEnabled(true);
+    }
+}
+
+void TApplication::ControlLeft(TControl* Control) {
+    if (Control == FHintControl) {
+        FHintControl = nullptr;
+        CancelHint();
+    }
+}
+
+void TApplication::ControlGone(TControl* Control) {
+    ControlLeft(Control);
+}
+
+void TApplication::HintTimerTick() {
+    if (FHintShown || FHintControl == nullptr || FHintControl->Hint().empty()) {
+        CancelHint();
+        return;
+    }
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    FHintWindow = FHintFactory();
+    RECT rect = FHintWindow->CalcHintRect(300, FHintControl->Hint());
+    // Below the pointer, clear of the cursor's own picture.
+    OffsetRect(&rect, cursor.x, cursor.y + GetSystemMetrics(SM_CYCURSOR) / 2 + 4);
+    FHintWindow->ActivateHint(rect, FHintControl->Hint());
+    FHintShown = true;
+    FHintTimer->SetInterval(FHintHidePause);
 }
 
 void TApplication::Terminate() {

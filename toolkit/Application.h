@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -25,7 +26,10 @@
 #include <string>
 #include <vector>
 
+class TControl;
 class TForm;
+class THintWindow;
+class TTimer;
 
 class TApplication : public TComponent {
 public:
@@ -67,6 +71,32 @@ public:
     // ERangeError outside 0..FormCount-1.
     TForm* Forms(int Index) const;
 
+    // Hints: once the mouse has rested HintPause ms on a control with a hint, a window of the
+    // current hint-window class shows it below the pointer, until the mouse leaves the control
+    // or HintHidePause ms have passed.
+    bool ShowHint() const noexcept { return FShowHint; }
+    void SetShowHint(bool Value);
+    uint32_t HintPause() const noexcept { return FHintPause; }
+    void SetHintPause(uint32_t Value) { FHintPause = Value; }
+    uint32_t HintHidePause() const noexcept { return FHintHidePause; }
+    void SetHintHidePause(uint32_t Value) { FHintHidePause = Value; }
+    // Switches the class of the hint windows made from now on.
+    template <typename T> void SetHintWindowClass() {
+        FHintFactory = [] { return TComponentPtr<THintWindow>(MakeComponent<T>().release()); };
+        CancelHint();
+    }
+    // The hint window on show, or nullptr.
+    THintWindow* HintWindow() const noexcept { return FHintShown ? FHintWindow.get() : nullptr; }
+    void CancelHint();
+    // From the controls: the mouse entered or left one, or one is going away.
+    void ControlEntered(TControl* Control);
+    void ControlLeft(TControl* Control);
+    void ControlGone(TControl* Control);
+
+    // The key pre-processing before dispatch: Tab, arrows, Enter and Escape pressed in a control
+    // of a form go to the form's dialog navigation first. True when the message was used up.
+    bool PreProcessMessage(const MSG& Message);
+
     // The general error report: shows the error's message (ShowMessage with the title).
     void ShowException(const std::exception& Error);
     // For catch (...) blocks at the edge of the program and of window procedures.
@@ -105,12 +135,23 @@ private:
         bool Closed = false;
     };
     bool UtilityMessage(UINT Message);
+    void Dispatch(const MSG& Message);
+    void HintTimerTick();
 
     std::wstring FTitle;
     DWORD FMainThreadId;
     std::atomic<bool> FTerminated = false;
     TForm* FMainForm = nullptr;
     std::vector<TForm*> FForms;
+
+    bool FShowHint = true;
+    uint32_t FHintPause = 500;
+    uint32_t FHintHidePause = 5000;
+    std::function<TComponentPtr<THintWindow>()> FHintFactory;
+    TControl* FHintControl = nullptr;
+    bool FHintShown = false;
+    TComponentPtr<THintWindow> FHintWindow;
+    TComponentPtr<TTimer> FHintTimer;
 
     TSyncState& FSync;
     TUtilityWindow FWindow;

@@ -224,7 +224,7 @@ void TGifImage::SetAnimate(bool Value) {
         return;
     }
     if (!FTimer) {
-        FTimer = std::make_unique<TTimer>(nullptr);
+        FTimer = MakeComponent<TTimer>();
         FTimer->SetOnTimer([this](TPersistent*) { Tick(); });
     }
     FTimer->SetInterval(FFrames[FCurrent].Delay);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "toolkit/Bitmap.h"
+#include "toolkit/Component.h"
 #include "toolkit/Graphic.h"
 
 #include <cstdint>
@@ -51,7 +52,7 @@ private:
     int FCurrent = 0;
     int FLoopsDone = 0;
     bool FAnimate = false;
-    std::unique_ptr<TTimer> FTimer;
+    TComponentPtr<TTimer> FTimer;
 };
 
 // Walks the blocks of a GIF file without decoding its pictures and gives the number of image

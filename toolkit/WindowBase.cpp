@@ -13,6 +13,22 @@ TWindowBase* FromHandle(HWND Window) {
 
 } // namespace
 
+UINT WindowDpi(HWND Window) {
+    using TGetDpiForWindow = UINT(WINAPI*)(HWND);
+    static const auto getDpi = reinterpret_cast<TGetDpiForWindow>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (getDpi != nullptr) {
+        const UINT dpi = getDpi(Window);
+        if (dpi != 0) {
+            return dpi;
+        }
+    }
+    const HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? static_cast<UINT>(dpi) : USER_DEFAULT_SCREEN_DPI;
+}
+
 const wchar_t* TWindowBase::WindowClass() {
     // Once per process; the error code is kept, since later calls would find a stale one.
     static const DWORD error = [] {

@@ -19,6 +19,9 @@ inline void CloseWindow(HWND Window) {
 } // namespace HandleDetail
 using TUniqueWindow = TUniqueHandle<HWND, HandleDetail::CloseWindow>;
 
+// The DPI of a window (GetDpiForWindow, loaded at run time; the screen's DPI before Windows 10).
+UINT WindowDpi(HWND Window);
+
 struct TCreateParams {
     // Empty for the toolkit's own class.
     std::wstring ClassName;

@@ -11,23 +11,6 @@ constexpr int ClientWidth = 520;
 constexpr int ClientHeight = 260;
 constexpr int LogoSize = 64;
 
-// GetDpiForWindow arrived with Windows 10; older systems report the DPI of the screen DC.
-UINT WindowDpi(HWND Window) {
-    using TGetDpiForWindow = UINT(WINAPI*)(HWND);
-    static const auto getDpi = reinterpret_cast<TGetDpiForWindow>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-    if (getDpi != nullptr) {
-        const UINT dpi = getDpi(Window);
-        if (dpi != 0) {
-            return dpi;
-        }
-    }
-    const HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi > 0 ? static_cast<UINT>(dpi) : USER_DEFAULT_SCREEN_DPI;
-}
-
 TUniqueFont MakeFont(int PixelHeight, int Weight) {
     LOGFONTW font{};
     font.lfHeight = -PixelHeight;
