@@ -161,6 +161,14 @@ public:
             });
     }
 
+    // Bytes in the class's own format (std::vector<uint8_t>).
+    template <typename G, typename S> TPropertyTableBuilder& Binary(std::wstring Name, G Get, S Set) {
+        return Add(
+            std::move(Name), TPropertyKind::Binary, {}, Get, Set,
+            [](const std::vector<uint8_t>& Value) { return TPropertyValue::Binary(Value); },
+            [](const TPropertyValue& Value, const std::wstring&) { return Value.AsBinary(); });
+    }
+
     // A sub-object or a component reference; the setter takes a pointer to the class it needs.
     template <typename G, typename S> TPropertyTableBuilder& Object(std::wstring Name, G Get, S Set) {
         return Add(

@@ -22,6 +22,8 @@ const wchar_t* PropertyKindName(TPropertyKind Kind) {
         return L"object";
     case TPropertyKind::Event:
         return L"event";
+    case TPropertyKind::Binary:
+        return L"binary";
     }
     return L"unknown";
 }
@@ -56,6 +58,10 @@ TPropertyValue TPropertyValue::Object(TPersistent* Value) {
 
 TPropertyValue TPropertyValue::Event(std::any Handler) {
     return TPropertyValue(TStorage(TEventValue{std::move(Handler)}));
+}
+
+TPropertyValue TPropertyValue::Binary(std::vector<uint8_t> Value) {
+    return TPropertyValue(TStorage(std::in_place_type<std::vector<uint8_t>>, std::move(Value)));
 }
 
 void TPropertyValue::WrongKind(TPropertyKind Wanted) const {
@@ -117,4 +123,11 @@ const std::any& TPropertyValue::AsEvent() const {
         return value->Handler;
     }
     WrongKind(TPropertyKind::Event);
+}
+
+const std::vector<uint8_t>& TPropertyValue::AsBinary() const {
+    if (const auto* value = std::get_if<std::vector<uint8_t>>(&FValue)) {
+        return *value;
+    }
+    WrongKind(TPropertyKind::Binary);
 }

@@ -9,10 +9,11 @@
 #include <cstdint>
 #include <string>
 #include <variant>
+#include <vector>
 
 class TPersistent;
 
-enum class TPropertyKind : uint8_t { Empty, Bool, Integer, Float, String, Color, Enum, Object, Event };
+enum class TPropertyKind : uint8_t { Empty, Bool, Integer, Float, String, Color, Enum, Object, Event, Binary };
 
 // The name of a kind, for error messages.
 const wchar_t* PropertyKindName(TPropertyKind Kind);
@@ -32,6 +33,8 @@ public:
     static TPropertyValue Object(TPersistent* Value);
     // An event handler: a std::function of the event's own type.
     static TPropertyValue Event(std::any Handler);
+    // Bytes that no other kind describes (a list a control stores in its own format).
+    static TPropertyValue Binary(std::vector<uint8_t> Value);
 
     TPropertyKind Kind() const noexcept { return static_cast<TPropertyKind>(FValue.index()); }
     bool IsEmpty() const noexcept { return Kind() == TPropertyKind::Empty; }
@@ -45,6 +48,7 @@ public:
     int AsEnum() const;
     TPersistent* AsObject() const;
     const std::any& AsEvent() const;
+    const std::vector<uint8_t>& AsBinary() const;
 
     // Same kind and same value; events compare equal when both are empty or both are set.
     bool operator==(const TPropertyValue& Other) const { return FValue == Other.FValue; }
@@ -64,7 +68,7 @@ private:
     };
     // The order of the alternatives is the order of TPropertyKind.
     using TStorage = std::variant<std::monostate, bool, int64_t, double, std::wstring, TColorValue, TEnumValue,
-                                  TPersistent*, TEventValue>;
+                                  TPersistent*, TEventValue, std::vector<uint8_t>>;
 
     explicit TPropertyValue(TStorage Value) : FValue(std::move(Value)) {}
     [[noreturn]] void WrongKind(TPropertyKind Wanted) const;
