@@ -157,10 +157,12 @@ void RefuseFullDisk(const std::wstring& Root, const TArchiveNeeds& Needs, uint64
 // earlier installation's list.
 std::vector<TInstalledItem> InstalledItems(const TInstallContext& Run, const std::wstring& ListFile) {
     std::vector<TInstalledItem> items;
+    // The journal's paths are spelled from the root, so comparing the text suffices; a
+    // normalising comparison would ask the file system about every path.
+    const std::wstring prefix = IncludeTrailingBackslash(Run.Root);
     for (const TJournalEntry& entry : Run.Journal.Entries()) {
-        if (IsInsideFolder(entry.Path, Run.Root)) {
-            items.push_back(
-                {entry.Path.substr(IncludeTrailingBackslash(Run.Root).size()), entry.Folder, entry.Replaced});
+        if (entry.Path.size() > prefix.size() && SamePath(entry.Path.substr(0, prefix.size()), prefix)) {
+            items.push_back({entry.Path.substr(prefix.size()), entry.Folder, entry.Replaced});
         }
     }
     items.push_back({InstalledFilesName, false, FileExists(ListFile)});
@@ -217,15 +219,19 @@ TStepResult Write(TInstallContext& Run) {
         Run.Journal.ClaimFile(ShortcutFile(5));
         CreateShortcut(App.ExeLocation(), ShortcutFile(5), App.AppFullName, L"");
     }
+    Run.Log.Line(L"The shortcuts are written.");
     if (Setup.EnableUninstaller) {
         const TPayloadResource uninstaller(L"uninstall");
         Run.Journal.WriteWholeFile(JoinPath(Run.Root, UninstallerName), uninstaller.Data(), uninstaller.Size());
+        Run.Log.Line(L"The uninstaller is written.");
     }
     if (Setup.AddRecordToRegistry) {
         const auto earlier = std::make_shared<TRecordSnapshot>(
             TWinRegistry::StringToHive(Setup.RegistryHIVE, HKEY_CURRENT_USER), Setup.RegistryRecord);
         Run.Journal.OnRollBack([earlier] { earlier->Restore(); });
         WriteUninstallRecord(Run.Journal.AsideBytes());
+        Run.Log.Line(L"The uninstall record is written under " + Setup.RegistryHIVE + L"\\" + Setup.RegistryRecord +
+                     L".");
     }
     const std::wstring report = CurrentInstallReport().Text();
     Run.Journal.WriteWholeFile(JoinPath(Run.Root, ReportFileName), report.data(), report.size() * sizeof(wchar_t));
