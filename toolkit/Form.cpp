@@ -2,6 +2,9 @@
 
 #include "sysutil/Exceptions.h"
 #include "toolkit/Application.h"
+#include "toolkit/TitleBarPanel.h"
+
+#include <windowsx.h>
 
 #include <algorithm>
 #include <vector>
@@ -416,6 +419,8 @@ LRESULT TForm::WindowProc(UINT Message, WPARAM WParam, LPARAM LParam) {
         return OnGetMinMaxInfo(LParam);
     case WM_RELEASE:
         return OnRelease();
+    case WM_NCHITTEST:
+        return OnNcHitTest(WParam, LParam);
     }
     return TWinControl::WindowProc(Message, WParam, LParam);
 }
@@ -436,6 +441,23 @@ LRESULT TForm::OnGetMinMaxInfo(LPARAM LParam) {
     DefaultHandler(WM_GETMINMAXINFO, 0, LParam);
     GetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(LParam));
     return 0;
+}
+
+LRESULT TForm::OnNcHitTest(WPARAM WParam, LPARAM LParam) {
+    const LRESULT hit = TWinControl::WindowProc(WM_NCHITTEST, WParam, LParam);
+    if (hit != HTCLIENT) {
+        return hit;
+    }
+    // The caption part of a title-bar panel (which lets the mouse through) moves the window.
+    POINT point{GET_X_LPARAM(LParam), GET_Y_LPARAM(LParam)};
+    ::ScreenToClient(Handle(), &point);
+    for (int i = 0; i < ControlCount(); ++i) {
+        const auto* bar = dynamic_cast<const TTitleBarPanel*>(Controls(i));
+        if (bar != nullptr && bar->Visible() && bar->IsCaptionPoint({point.x - bar->Left(), point.y - bar->Top()})) {
+            return HTCAPTION;
+        }
+    }
+    return HTCLIENT;
 }
 
 LRESULT TForm::OnRelease() {

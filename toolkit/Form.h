@@ -103,6 +103,7 @@ private:
     LRESULT OnDpiChanged(WPARAM WParam, LPARAM LParam);
     LRESULT OnGetMinMaxInfo(LPARAM LParam);
     LRESULT OnRelease();
+    LRESULT OnNcHitTest(WPARAM WParam, LPARAM LParam);
 
     std::wstring FCaption;
     TFormBorderStyle FBorderStyle = TFormBorderStyle::Sizeable;
