@@ -112,8 +112,10 @@ void DeleteTemporaryFiles() {
     if (Previous.Exists) {
         return;
     }
-    if (!Setup.InstallPath.empty() && FolderExists(Setup.InstallPath)) {
-        RemoveFolderTree(Setup.InstallPath);
+    // A failed run has already removed what it wrote: whatever is left in the folder was there
+    // before (a folder chosen with files of its own) and stays. Only an empty folder goes.
+    if (!Setup.InstallPath.empty()) {
+        RemoveDirectoryW(Setup.InstallPath.c_str());
     }
     DeleteUninstallRecord();
 }

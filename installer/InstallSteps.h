@@ -26,8 +26,8 @@ void StartInstalledApp();
 // Ends the installer: starts the self-deletion for "-ad", then closes the wizard window,
 // which ends the message loop. Without a window the caller returns to the entry point.
 void CloseInstaller();
-// "Delete temporary files": after a confirmation, removes the folder and uninstall record of
-// a new installation.
+// "Delete temporary files": after a confirmation, removes the uninstall record of a new
+// installation and its folder when nothing is left in it.
 void DeleteTemporaryFiles();
 
 // The installer's working folder (under the local application data), created when missing.

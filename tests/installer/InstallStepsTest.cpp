@@ -501,27 +501,35 @@ TEST_F(InstallSteps, TheAfterFinishActions) {
     EXPECT_EQ(Starts[0].Parameters, L"");
 }
 
-TEST_F(InstallSteps, DeletingTemporaryFilesAsksAndSparesAnUpdate) {
+TEST_F(InstallSteps, DeletingTemporaryFilesAsksAndSparesWhatWasThereBefore) {
+    // A folder with a file of the user's own, and a folder where the archive has a file.
+    CreateFolderTree(Installed(L"License.txt"));
+    WriteTextFile(Installed(L"notes.txt"), "the user's own");
     RunAllSteps();
-    ASSERT_FALSE(InstallFailed);
+    ASSERT_TRUE(InstallFailed);
+    WriteRegistryString(HKEY_CURRENT_USER, Record(), L"DisplayName", L"left by an interrupted run");
 
     Answer = IDNO;
     DeleteTemporaryFiles();
     ASSERT_EQ(Dialogs.size(), 1u);
     EXPECT_EQ(Dialogs[0].Title, L"Are you sure?");
     EXPECT_EQ(Dialogs[0].Text, L"Are you sure you want to delete all the temporary files");
-    EXPECT_TRUE(FolderExists(::Setup.InstallPath));
+    EXPECT_TRUE(RegistryKeyExists(HKEY_CURRENT_USER, Record()));
 
     Answer = IDYES;
     Previous.Exists = true;
     DeleteTemporaryFiles();
-    EXPECT_TRUE(FolderExists(::Setup.InstallPath)) << "the earlier installation stays";
-    EXPECT_TRUE(RegistryKeyExists(HKEY_CURRENT_USER, Record()));
+    EXPECT_TRUE(RegistryKeyExists(HKEY_CURRENT_USER, Record())) << "the earlier installation's record stays";
 
     Previous.Exists = false;
     DeleteTemporaryFiles();
-    EXPECT_FALSE(FolderExists(::Setup.InstallPath));
+    EXPECT_EQ(ReadTextFile(Installed(L"notes.txt")), "the user's own");
     EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, Record()));
+
+    RemoveFolderTree(Installed(L"License.txt"));
+    DeleteFileW(Installed(L"notes.txt").c_str());
+    DeleteTemporaryFiles();
+    EXPECT_FALSE(FolderExists(::Setup.InstallPath)) << "an empty folder goes";
 }
 
 } // namespace
