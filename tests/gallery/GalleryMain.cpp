@@ -12,6 +12,7 @@
 #include "toolkit/GifImage.h"
 #include "toolkit/OpacityDrawing.h"
 #include "toolkit/Picture.h"
+#include "toolkit/TitleBarPanel.h"
 
 #include <windows.h>
 
@@ -37,6 +38,19 @@ public:
         if (auto* gif = dynamic_cast<TGifImage*>(FAnimation.Graphic())) {
             gif->SetAnimate(true);
         }
+        // The title bar in the theme's colours, as the framework form sets them.
+        auto& bar = Create<TTitleBarPanel>();
+        const TColor background = ThemeManager().SystemColor().BackGroundInterior();
+        const TColor foreground = ThemeManager().SystemColor().ForeGround();
+        for (auto slot : {TTitleBarPanel::TSlot::Background, TTitleBarPanel::TSlot::InactiveBackground,
+                          TTitleBarPanel::TSlot::ButtonBackground, TTitleBarPanel::TSlot::ButtonInactiveBackground}) {
+            bar.SetSlotColor(slot, background);
+        }
+        for (auto slot : {TTitleBarPanel::TSlot::Foreground, TTitleBarPanel::TSlot::InactiveForeground,
+                          TTitleBarPanel::TSlot::ButtonForeground, TTitleBarPanel::TSlot::ButtonInactiveForeground}) {
+            bar.SetSlotColor(slot, foreground);
+        }
+        bar.SetParent(this);
     }
 
     void Paint(TCanvas& Canvas) override {
@@ -52,9 +66,11 @@ public:
 
 private:
     int S(int Value) const { return MulDiv(Value, PixelsPerInch(), USER_DEFAULT_SCREEN_DPI); }
+    // Below the title bar.
     RECT R(int Left, int Top, int Width, int Height) const {
-        return {S(Left), S(Top), S(Left + Width), S(Top + Height)};
+        return {S(Left), S(Top + BarHeight), S(Left + Width), S(Top + BarHeight + Height)};
     }
+    static constexpr int BarHeight = 32;
 
     void Caption(TCanvas& Canvas, int Left, int Top, const wchar_t* Text, TColor Color) {
         Canvas.Font().SetName(L"Segoe UI");
@@ -93,7 +109,8 @@ private:
         for (int i = 0; i < 5; ++i) {
             const TGdipPen pen =
                 GdipSolidPen(WithAlpha(Foreground, static_cast<uint8_t>(255 - 45 * i)), S(2 + i) * 1.0f);
-            api.DrawLineI(graphics.get(), pen.get(), S(20), S(180 + 14 * i), S(240), S(180 + 14 * i - 10));
+            const RECT line = R(20, 180 + 14 * i, 220, -10);
+            api.DrawLineI(graphics.get(), pen.get(), line.left, line.top, line.right, line.bottom);
         }
         Canvas.Changed();
     }
