@@ -109,6 +109,9 @@ void TTitleBarPanel::Paint(TCanvas& Canvas) {
     Canvas.LineTo(cx - arm - 1, cy + arm + 1);
 
     if (const TForm* form = Form()) {
+        // The caption's size follows the bar's, which scales with the form.
+        Canvas.Font().SetName(L"Segoe UI");
+        Canvas.Font().SetHeight(-MulDiv(12, Height(), DefaultHeight));
         Canvas.Font().SetColor(SlotColor(active ? TSlot::Foreground : TSlot::InactiveForeground));
         Canvas.Brush().SetStyle(TBrushStyle::Clear);
         RECT caption{Height() / 3, 0, button.left, Height()};
