@@ -7,7 +7,7 @@ build=${FETCHORA_BUILD_DIR:-$root/build}
 
 packages=(
     g++-mingw-w64-x86-64-posix cmake ninja-build
-    wine wine64 xvfb xauth imagemagick
+    wine wine64 fonts-wine xvfb xauth imagemagick
     libz-mingw-w64-dev googletest nlohmann-json3-dev
     dpkg-dev unzip zip python3
 )

@@ -4,7 +4,21 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$1
 . "$root/scripts/wine-env.sh"
-[ -f "$WINEPREFIX/.fetchora-ready" ] && exit 0
+fonts_marker="$WINEPREFIX/.fetchora-fonts-1"
+
+# "Segoe UI" is missing under Wine; Selawik has its metrics, so text measures as on Windows.
+# Applied to an existing prefix too: the marker names the version of this step.
+install_fonts() {
+    cp "$root"/fonts/selawik/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Segoe UI' /t REG_SZ /d Selawik /f >/dev/null 2>&1
+    wineserver -w
+    touch "$fonts_marker"
+}
+
+if [ -f "$WINEPREFIX/.fetchora-ready" ]; then
+    [ -f "$fonts_marker" ] || install_fonts
+    exit 0
+fi
 
 mkdir -p "$HOME"
 rm -rf "$WINEPREFIX"
@@ -21,5 +35,6 @@ for dir in "$users"/*/; do
         fi
     done
 done
+install_fonts
 touch "$WINEPREFIX/.fetchora-ready"
 echo "wine: prefix ready in $WINEPREFIX"

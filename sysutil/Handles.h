@@ -71,6 +71,9 @@ inline void CloseMemoryDC(HDC DC) {
 inline void CloseRegion(HRGN Region) {
     DeleteObject(Region);
 }
+inline void CloseFontResource(HANDLE Font) {
+    RemoveFontMemResourceEx(Font);
+}
 inline void CloseSid(PSID Sid) {
     FreeSid(Sid);
 }
@@ -92,6 +95,8 @@ using TUniqueRegion = TUniqueHandle<HRGN, HandleDetail::CloseRegion>;
 // A DC from CreateCompatibleDC (DeleteDC); DCs from GetDC and BeginPaint are in DeviceContexts.h.
 using TUniqueMemoryDC = TUniqueHandle<HDC, HandleDetail::CloseMemoryDC>;
 using TUniqueSid = TUniqueHandle<PSID, HandleDetail::CloseSid>;
+// A font registered for this process from memory (AddFontMemResourceEx).
+using TUniqueFontResource = TUniqueHandle<HANDLE, HandleDetail::CloseFontResource>;
 
 // Selects an object into a DC and puts the previous one back. Move-only; an empty guard (moved
 // from, or one whose selection failed) restores nothing.

@@ -1,6 +1,7 @@
 #include "toolkit/Graphic.h"
 
 #include "sysutil/Handles.h"
+#include "sysutil/Resources.h"
 #include "toolkit/Bitmap.h"
 
 void TGraphic::AssignToBitmap(TBitmap& Target) const {
@@ -59,11 +60,9 @@ void LoadPictureFile(const std::wstring& FileName, const std::function<void(std:
 }
 
 std::span<const uint8_t> ResourceBytes(HMODULE Module, const std::wstring& Name) {
-    const HRSRC info = FindResourceW(Module, Name.c_str(), MAKEINTRESOURCEW(10)); // RT_RCDATA
-    const HGLOBAL loaded = info != nullptr ? LoadResource(Module, info) : nullptr;
-    const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
-    if (bytes == nullptr) {
+    const std::span<const uint8_t> bytes = RawDataResource(Module, Name);
+    if (bytes.empty()) {
         throw EInvalidGraphic(L"The picture resource " + Name + L" does not exist.");
     }
-    return {static_cast<const uint8_t*>(bytes), SizeofResource(Module, info)};
+    return bytes;
 }

@@ -1,6 +1,7 @@
 #include "framework/core/ThemeManager.h"
 
 #include "framework/core/FXControl.h"
+#include "framework/core/IconFont.h"
 #include "sysutil/AccentColor.h"
 #include "sysutil/ColorUtils.h"
 #include "sysutil/Exceptions.h"
@@ -138,7 +139,9 @@ void FXThemeManager::LoadColorSet(FXColorSets& ColorSet) const {
 }
 
 void FXThemeManager::LoadFontSettings() {
-    FIconFont = FontFamilyInstalled(L"Segoe Fluent Icons") ? L"Segoe Fluent Icons" : L"Segoe MDL2 Assets";
+    TIconFontChoice icons = ChooseIconFont(GetModuleHandleW(nullptr));
+    FIconFont = std::move(icons.Family);
+    FIconFontRegistration = std::move(icons.Registration);
     FFormFont = L"Segoe UI";
     FFormFontHeight = 22;
     FLargeFontHeight = -20;

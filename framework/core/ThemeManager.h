@@ -9,6 +9,7 @@
 
 #include "framework/core/ColorSet.h"
 #include "framework/core/ColorSets.h"
+#include "sysutil/Handles.h"
 #include "toolkit/Timer.h"
 
 #include <cstdint>
@@ -100,6 +101,8 @@ private:
     FXDarkSetting FDarkThemeMode = FXDarkSetting::Auto;
     std::wstring FFormFont;
     std::wstring FIconFont;
+    // The fallback icon font stays registered while the manager lives.
+    TUniqueFontResource FIconFontRegistration;
     int32_t FFormFontHeight = 0;
     int32_t FLargeFontHeight = 0;
     TColor FAccentColor = 0;

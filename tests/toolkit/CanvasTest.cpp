@@ -83,7 +83,8 @@ TEST(Canvas, ShapesAndTextUseTheirTools) {
     for (int y = 0; y < 30; ++y) {
         for (int x = 22; x < 60; ++x) {
             const TColor pixel = PixelAt(bitmap, x, y);
-            green += pixel == MakeColor(0, 150, 0);
+            // Anti-aliased edges lie between the green and the white.
+            green += GetGValue32(pixel) > GetRValue32(pixel) + 30 && GetGValue32(pixel) > GetBValue32(pixel) + 30;
             other += pixel != clWhite && GetGValue32(pixel) < GetRValue32(pixel);
         }
     }

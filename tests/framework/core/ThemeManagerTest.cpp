@@ -462,7 +462,14 @@ TEST_F(ThemeManagerTest, TheIconFontFallsBackWhenFluentIconsAreMissing) {
 
     fluent.Remove();
     ASSERT_FALSE(FontFamilyInstalled(L"Segoe Fluent Icons"));
-    EXPECT_EQ(FXThemeManager().IconFont(), L"Segoe MDL2 Assets");
+    if (FontFamilyInstalled(L"Segoe MDL2 Assets")) {
+        EXPECT_EQ(FXThemeManager().IconFont(), L"Segoe MDL2 Assets");
+    } else {
+        // Neither system font: the program's own, registered while the manager lives.
+        const FXThemeManager manager;
+        EXPECT_EQ(manager.IconFont(), L"Fetchora Icons");
+        EXPECT_TRUE(FontFamilyInstalled(L"Fetchora Icons"));
+    }
 }
 
 } // namespace
