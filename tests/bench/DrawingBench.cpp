@@ -1,0 +1,62 @@
+// Measures the cost of the framework's two most frequent drawing calls, for
+// scripts/benchmark-drawing.sh: one GDI+ rounded rectangle (filled and outlined, composed through
+// its layer) and one DrawTextRect of wrapped text. Prints the median over rounds, in
+// microseconds per call.
+#include "framework/core/GdiShapes.h"
+#include "framework/core/TextLayout.h"
+#include "toolkit/Bitmap.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+double MedianMicroseconds(int Rounds, int Calls, const std::function<void()>& Call) {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    Call(); // the first call loads and starts what later calls find ready
+    std::vector<double> perCall;
+    for (int round = 0; round < Rounds; ++round) {
+        LARGE_INTEGER start;
+        LARGE_INTEGER end;
+        QueryPerformanceCounter(&start);
+        for (int i = 0; i < Calls; ++i) {
+            Call();
+        }
+        QueryPerformanceCounter(&end);
+        perCall.push_back((end.QuadPart - start.QuadPart) * 1e6 / frequency.QuadPart / Calls);
+    }
+    std::sort(perCall.begin(), perCall.end());
+    return perCall[perCall.size() / 2];
+}
+
+} // namespace
+
+int wmain() {
+    try {
+        TBitmap surface(400, 300);
+        TCanvas& canvas = surface.Canvas();
+        const TGdipBrush brush = GdipSolidBrush(ColorToARGB(0xD77800, 255));
+        const TGdipPen pen = GdipSolidPen(ColorToARGB(0x404040, 200), 1);
+        const double shape = MedianMicroseconds(7, 200, [&] {
+            GDIRoundRect(canvas, TRoundRect::Make({20, 20, 140, 52}, 8), brush.get(), pen.get());
+        });
+        canvas.Font().SetName(L"Segoe UI");
+        canvas.Font().SetHeight(-15);
+        canvas.Brush().SetStyle(TBrushStyle::Clear);
+        const double text = MedianMicroseconds(7, 200, [&] {
+            DrawTextRect(canvas, {10, 80, 260, 160}, L"Quorvane Media Fetcher will be installed on this computer.",
+                         {FXTextFlag::WordWrap, FXTextFlag::Center, FXTextFlag::VerticalCenter}, 4);
+        });
+        std::printf("GDI+ rounded rectangle (120 x 32, fill and outline): %.1f us per call\n", shape);
+        std::printf("DrawTextRect (wrapped, centred, Segoe UI 15 px): %.1f us per call\n", text);
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+}
