@@ -2,7 +2,7 @@
 
 #include "installer/InstallJournal.h"
 #include "installer/InstallReport.h"
-#include "installer/InstalledFiles.h"
+#include "installer/shared/InstalledFiles.h"
 #include "installer/InstallerState.h"
 #include "installer/PayloadResource.h"
 #include "installer/RecordSnapshot.h"

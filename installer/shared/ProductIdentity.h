@@ -20,6 +20,7 @@
 
 inline constexpr wchar_t ProductName[] = L"" FETCHORA_NAME;
 inline constexpr wchar_t ProductFullName[] = L"" FETCHORA_FULL_NAME;
+inline constexpr wchar_t ProductExecutable[] = L"" FETCHORA_NAME ".exe";
 inline constexpr wchar_t ProductPublisher[] = L"" FETCHORA_PUBLISHER;
 inline const TVersionRec ProductVersion(FETCHORA_VERSION_NUMBERS);
 

@@ -1,10 +1,13 @@
 #include "product/uninstaller/Uninstaller.h"
 
+#include "installer/shared/InstalledFiles.h"
 #include "installer/shared/ProtectedFolders.h"
 #include "installer/shared/ReportFormat.h"
 #include "installer/shared/UninstallKey.h"
+#include "product/uninstaller/InstallationFolder.h"
 #include "product/uninstaller/ShortcutTarget.h"
 #include "sysutil/Exceptions.h"
+#include "sysutil/FileNameRules.h"
 #include "sysutil/FileSystem.h"
 #include "sysutil/Handles.h"
 #include "sysutil/PathNames.h"
@@ -14,6 +17,9 @@
 #include "sysutil/ShellRun.h"
 #include "sysutil/TextHelpers.h"
 #include "sysutil/WinRegistry.h"
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -49,31 +55,80 @@ void RemovePlainFile(const std::wstring& Path) {
     RemoveFile(Path);
 }
 
+// A name the list may hold: a path below the installation folder, one valid name per level.
+bool IsListedName(const std::wstring& Path) {
+    for (const std::wstring& name : SplitText(Path, L"\\")) {
+        if (!FileNameProblem(name).empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+size_t Depth(const std::wstring& Path) {
+    return static_cast<size_t>(std::count(Path.begin(), Path.end(), L'\\'));
+}
+
+bool IsBelow(const std::wstring& Path, const std::wstring& Folder) {
+    return Path.size() > Folder.size() && Path[Folder.size()] == L'\\' &&
+           SamePath(Path.substr(0, Folder.size()), Folder);
+}
+
+// Whether Folder holds anything but the file Self.
+bool HoldsMoreThanSelf(const std::wstring& Folder, const std::wstring& Self) {
+    WIN32_FIND_DATAW entry;
+    const TUniqueFindHandle find(FindFirstFileW((Folder + L"\\*").c_str(), &entry));
+    if (!find) {
+        return false;
+    }
+    do {
+        const std::wstring name = entry.cFileName;
+        if (name != L"." && name != L".." && !SamePath(JoinPath(Folder, name), Self)) {
+            return true;
+        }
+    } while (FindNextFileW(find.get(), &entry));
+    return false;
+}
+
 class TUninstallation {
 public:
-    TUninstallation(const std::wstring& SelfPath, const TUninstallOptions& Options)
-        : FSelf(NormalizePath(SelfPath)), FOptions(Options) {}
+    TUninstallation(const std::wstring& SelfPath, const TUninstallOptions& Options, const TUninstallProduct& Product)
+        : FSelf(NormalizePath(SelfPath)), FOptions(Options), FProduct(Product) {}
 
     TUninstallResult Run();
 
 private:
     void Check();
+    void CheckReport();
     void CheckRegistryRecord();
+    void ReadList();
     void CheckNothingRuns() const;
     bool Confirmed() const;
-    void RemoveInstallFolder() const;
+    void RemoveListed();
     void RemoveShortcut(bool Recorded, uint8_t ShellFolder);
-    void RemoveRegistryRecord() const;
+    void RemoveRegistryRecord();
     void RemoveDataFolder() const;
+    void RemoveReportAndList();
+    void NoteWhatWasKept();
+    void NoteKeptFolder(const std::wstring& Folder);
     std::wstring Removed() const;
+    bool IsOwnFile(const std::wstring& Relative) const;
+    std::wstring Executable() const { return JoinPath(FFolder, FProduct.Executable); }
+    std::wstring RecordKey() const { return UninstallRecordKey(FProduct.Name); }
     // Beside the uninstaller, which is the recorded folder once Check has passed.
     std::wstring ReportPath() const { return JoinPath(ParentFolder(FSelf), ReportFileName); }
 
     std::wstring FSelf;
     TUninstallOptions FOptions;
+    TUninstallProduct FProduct;
     TInstallReport FReport;
     std::wstring FFolder;
     std::wstring FDataFolder;
+    std::wstring FHive;
+    std::unique_ptr<TInstallationFolder> FTree;
+    std::vector<TInstalledItem> FItems;
+    std::vector<std::wstring> FKeptLinks;
+    std::vector<std::wstring> FKeptFolders;
     std::wstring FNotes;
 };
 
@@ -91,18 +146,19 @@ TUninstallResult TUninstallation::Run() {
     if (!FOptions.Silent && !Confirmed()) {
         return {TUninstallExit::Cancelled, L"The uninstallation was cancelled; nothing was removed."};
     }
-    // The folder goes first and the report last: should anything resist, the shortcuts, the
-    // record and the report stay, and the uninstallation can be run again.
+    // The files go first and the report and the list last: should anything resist, the
+    // shortcuts, the record, the report and the list stay, and the uninstallation can be run again.
     try {
-        RemoveInstallFolder();
+        RemoveListed();
         RemoveShortcut(FReport.ShortcutMenu, StartMenuPrograms);
         RemoveShortcut(FReport.ShortcutDesktop, Desktop);
         RemoveRegistryRecord();
         RemoveDataFolder();
-        RemovePlainFile(ReportPath());
+        RemoveReportAndList();
     } catch (const EError& error) {
-        return {TUninstallExit::Failed, FReport.Name + L" could not be removed completely. " + error.Message()};
+        return {TUninstallExit::Failed, FProduct.Name + L" could not be removed completely. " + error.Message()};
     }
+    NoteWhatWasKept();
     return {TUninstallExit::Success, Removed()};
 }
 
@@ -117,38 +173,82 @@ void TUninstallation::Check() {
         throw EError(L"The install report names the folder \"" + FReport.InstallPath +
                      L"\", but the uninstaller runs from \"" + ownFolder + L"\"; nothing was removed.");
     }
-    if (FOptions.RemoveData && !FReport.DataPath.empty()) {
-        const std::wstring dataReason = ProtectedFolderReason(FReport.DataPath);
+    CheckReport();
+    if (FOptions.RemoveData) {
+        const std::wstring dataReason = ProtectedFolderReason(FDataFolder);
         if (!dataReason.empty()) {
-            throw EError(L"The data folder \"" + FReport.DataPath + L"\" is not removed: " + dataReason + L".");
+            throw EError(L"The data folder \"" + FDataFolder + L"\" is not removed: " + dataReason + L".");
         }
-        FDataFolder = NormalizePath(FReport.DataPath);
     }
     CheckRegistryRecord();
+    ReadList();
     CheckNothingRuns();
+}
+
+// The report only confirms what the product and the folder already determine; a value that
+// differs means the report is not this installation's.
+void TUninstallation::CheckReport() {
+    const auto refuse = [](const std::wstring& What, const std::wstring& Value, const std::wstring& Own) {
+        throw EError(L"The install report names " + What + L" \"" + Value + L"\", but this installation's is \"" + Own +
+                     L"\"; nothing was removed.");
+    };
+    if (!SamePath(FReport.Name, FProduct.Name)) {
+        refuse(L"the product", FReport.Name, FProduct.Name);
+    }
+    if (!SamePath(NormalizePath(FReport.Executable), Executable())) {
+        refuse(L"the program", FReport.Executable, Executable());
+    }
+    FDataFolder = NormalizePath(GetAppDataPath(FProduct.Name, true, false, TAppDataKind::adLocal));
+    if (!FReport.DataPath.empty() && !SamePath(NormalizePath(FReport.DataPath), FDataFolder)) {
+        refuse(L"the data folder", FReport.DataPath, FDataFolder);
+    }
+    if (!SamePath(FReport.RegistryRecord, RecordKey())) {
+        refuse(L"the uninstall record", FReport.RegistryRecord, RecordKey());
+    }
 }
 
 void TUninstallation::CheckRegistryRecord() {
     HKEY hive = nullptr;
-    if (!TWinRegistry::StringToHiveEx(FReport.RegistryHive, hive) ||
-        (hive != HKEY_CURRENT_USER && hive != HKEY_LOCAL_MACHINE)) {
-        throw EError(L"The install report names the registry hive \"" + FReport.RegistryHive +
-                     L"\"; an uninstall record lies in HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE.");
+    const HKEY own = FReport.UserInstall ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
+    if (!TWinRegistry::StringToHiveEx(FReport.RegistryHive, hive) || hive != own) {
+        throw EError(L"The install report names the registry hive \"" + FReport.RegistryHive + L"\", but " +
+                     (FReport.UserInstall ? L"an installation for one user" : L"an installation for all users") +
+                     L" is recorded in " + TWinRegistry::HiveToString(own) + L"; nothing was removed.");
     }
-    // Only a product's own key below the list of installed programs is ever deleted.
-    if (!IsUninstallRecordKey(FReport.RegistryRecord)) {
-        throw EError(L"The install report names the registry key \"" + FReport.RegistryRecord +
-                     L"\", which is no uninstall record.");
-    }
-    FReport.RegistryHive = TWinRegistry::HiveToString(hive);
-    if ((hive == HKEY_LOCAL_MACHINE || !FReport.UserInstall) && !IsUserAdmin()) {
-        throw EError(FReport.Name +
+    FHive = TWinRegistry::HiveToString(own);
+    if (!FReport.UserInstall && !IsUserAdmin()) {
+        throw EError(FProduct.Name +
                      L" is installed for all users: start the uninstaller as an administrator to remove it.");
     }
 }
 
+void TUninstallation::ReadList() {
+    FTree = std::make_unique<TInstallationFolder>(FFolder);
+    const std::wstring list = FTree->PathOf(InstalledFilesName);
+    std::optional<std::vector<TInstalledItem>> items = ReadWholeInstalledFiles(list);
+    if (!items) {
+        throw EError(FileExists(list)
+                         ? L"The list of installed files \"" + list + L"\" cannot be read; nothing was removed."
+                         : L"The installation in \"" + FFolder + L"\" has no list of the files it installed (" +
+                               InstalledFilesName + L"); nothing was removed.");
+    }
+    for (const TInstalledItem& item : *items) {
+        if (!IsListedName(item.Path)) {
+            throw EError(L"The list of installed files names \"" + item.Path +
+                         L"\", which is no path inside the installation folder; nothing was removed.");
+        }
+        const TEntryKind kind = FTree->Kind(item.Path);
+        if ((kind == TEntryKind::File && item.Folder) || (kind == TEntryKind::Folder && !item.Folder)) {
+            throw EError(L"The list of installed files names \"" + item.Path + L"\" as a " +
+                         (item.Folder ? L"folder, but it is a file" : L"file, but it is a folder") +
+                         L"; nothing was removed.");
+        }
+    }
+    FItems = std::move(*items);
+}
+
 void TUninstallation::CheckNothingRuns() const {
-    const std::wstring executable = NormalizePath(FReport.Executable);
+    const std::wstring executable = Executable();
     for (const TProcess& process : GetRunningProcesses()) {
         if (process.PID == GetCurrentProcessId() || process.FileName.empty()) {
             continue;
@@ -161,39 +261,38 @@ void TUninstallation::CheckNothingRuns() const {
 }
 
 bool TUninstallation::Confirmed() const {
-    std::wstring text = L"Remove " + FReport.Name + L" from this computer?\n\nThe folder " + FFolder +
-                        L" is deleted with everything in it, and so are the program's shortcuts.";
-    if (!FDataFolder.empty()) {
+    std::wstring text = L"Remove " + FProduct.Name + L" from this computer?\n\nThe files installed in " + FFolder +
+                        L" are deleted, and so are the program's shortcuts.";
+    if (FOptions.RemoveData) {
         text += L" Your data in " + FDataFolder + L" is deleted as well.";
     }
-    return ShowMessage(L"Uninstall " + FReport.Name, text, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return ShowMessage(L"Uninstall " + FProduct.Name, text, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-void TUninstallation::RemoveInstallFolder() const {
-    std::vector<WIN32_FIND_DATAW> entries;
-    {
-        WIN32_FIND_DATAW entry;
-        TUniqueFindHandle find(FindFirstFileW((FFolder + L"\\*").c_str(), &entry));
-        if (!find) {
-            throw EOSError(GetLastError(), FFolder);
+// The uninstaller itself goes after it has ended, the report and the list last of all.
+bool TUninstallation::IsOwnFile(const std::wstring& Relative) const {
+    return SamePath(JoinPath(FFolder, Relative), FSelf) || SamePath(Relative, ReportFileName) ||
+           SamePath(Relative, InstalledFilesName);
+}
+
+void TUninstallation::RemoveListed() {
+    std::vector<std::wstring> folders;
+    for (const TInstalledItem& item : FItems) {
+        if (item.Folder) {
+            folders.push_back(item.Path);
+        } else if (!IsOwnFile(item.Path) && FTree->Remove(item.Path) == TRemoval::KeptLink) {
+            FKeptLinks.push_back(item.Path);
         }
-        do {
-            entries.push_back(entry);
-        } while (FindNextFileW(find.get(), &entry));
     }
-    // The folder is the uninstaller's own (Check made sure), so names are compared.
-    const std::wstring selfName = FSelf.substr(FSelf.rfind(L'\\') + 1);
-    for (const WIN32_FIND_DATAW& entry : entries) {
-        const std::wstring name = entry.cFileName;
-        const std::wstring path = JoinPath(FFolder, name);
-        if (name == L"." || name == L".." || SamePath(name, selfName) || SamePath(name, ReportFileName)) {
-            continue;
-        }
-        // A folder link goes as a link; what it leads to is not part of the installation.
-        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            RemoveFolderTree(path);
-        } else {
-            RemovePlainFile(path);
+    // The deepest first, so that a folder is empty by the time its turn comes.
+    std::stable_sort(folders.begin(), folders.end(),
+                     [](const std::wstring& A, const std::wstring& B) { return Depth(A) > Depth(B); });
+    for (const std::wstring& folder : folders) {
+        const TRemoval removal = FTree->Remove(folder);
+        if (removal == TRemoval::KeptLink) {
+            FKeptLinks.push_back(folder);
+        } else if (removal == TRemoval::KeptNotEmpty) {
+            FKeptFolders.push_back(folder);
         }
     }
 }
@@ -206,36 +305,81 @@ void TUninstallation::RemoveShortcut(bool Recorded, uint8_t ShellFolder) {
     if (folder.empty()) {
         return;
     }
-    const std::wstring link = folder + L"\\" + FReport.Name + L".lnk";
+    const std::wstring link = folder + L"\\" + FProduct.Name + L".lnk";
     if (!FileExists(link)) {
         return;
     }
     // A shortcut of the same name that leads elsewhere is the user's own.
-    if (!SamePath(NormalizePath(ShortcutTarget(link)), NormalizePath(FReport.Executable))) {
-        FNotes += L" The shortcut " + link + L" leads to another program and was kept.";
+    if (!SamePath(NormalizePath(ShortcutTarget(link)), Executable())) {
+        FNotes += L"\r\nThe shortcut " + link + L" leads to another program and was kept.";
         return;
     }
     RemovePlainFile(link);
 }
 
-void TUninstallation::RemoveRegistryRecord() const {
+void TUninstallation::RemoveRegistryRecord() {
     TWinRegistry registry;
     registry.SetErrorKind(TRegistryErrorKind::OperatingSystem);
     // The installer writes the record in the 64-bit view, whatever its own bitness.
     registry.SetRegistryMode(TRegistryMode::Windows64);
-    registry.DeleteKey(FReport.RegistryHive + L"\\" + FReport.RegistryRecord);
+    const std::wstring key = FHive + L"\\" + RecordKey();
+    if (!registry.KeyExists(key)) {
+        return;
+    }
+    // The product installed again elsewhere has its record under the same name.
+    const std::wstring location =
+        registry.GetValueExists(key, L"InstallLocation") ? registry.GetStringValue(key, L"InstallLocation") : L"";
+    if (NormalizePath(location).empty() || !SameFolder(NormalizePath(location), FFolder)) {
+        FNotes +=
+            L"\r\nThe uninstall record " + key + L" belongs to the installation in \"" + location + L"\" and was kept.";
+        return;
+    }
+    registry.DeleteKey(key);
 }
 
 void TUninstallation::RemoveDataFolder() const {
-    if (!FDataFolder.empty() && FolderExists(FDataFolder)) {
+    if (FOptions.RemoveData && FolderExists(FDataFolder)) {
         RemoveFolderTree(FDataFolder);
     }
 }
 
+void TUninstallation::RemoveReportAndList() {
+    for (const std::wstring& name : {std::wstring(ReportFileName), std::wstring(InstalledFilesName)}) {
+        if (FTree->Remove(name) == TRemoval::KeptLink) {
+            FKeptLinks.push_back(name);
+        }
+    }
+}
+
+// One line for each place that stays, not for every folder above it.
+void TUninstallation::NoteWhatWasKept() {
+    for (const std::wstring& link : FKeptLinks) {
+        if (std::none_of(FKeptLinks.begin(), FKeptLinks.end(),
+                         [&](const std::wstring& Other) { return IsBelow(link, Other); })) {
+            FNotes += L"\r\n" + FTree->PathOf(link) +
+                      L" was left: it is a link, or lies behind one, and removing it would remove what it leads to.";
+        }
+    }
+    for (const std::wstring& folder : FKeptFolders) {
+        const auto inside = [&](const std::wstring& Other) { return IsBelow(Other, folder); };
+        if (std::none_of(FKeptFolders.begin(), FKeptFolders.end(), inside) &&
+            std::none_of(FKeptLinks.begin(), FKeptLinks.end(), inside)) {
+            NoteKeptFolder(FTree->PathOf(folder));
+        }
+    }
+    if (HoldsMoreThanSelf(FFolder, FSelf)) {
+        NoteKeptFolder(FFolder);
+    }
+}
+
+void TUninstallation::NoteKeptFolder(const std::wstring& Folder) {
+    FNotes += L"\r\nThe folder " + Folder + L" was kept: it holds files that the installation did not write.";
+}
+
 std::wstring TUninstallation::Removed() const {
-    std::wstring text = FReport.Name + L" was removed from this computer.";
-    if (!FOptions.RemoveData && !FReport.DataPath.empty() && FolderExists(FReport.DataPath)) {
-        text += L" Its data folder " + FReport.DataPath + L" was kept.";
+    std::wstring text = FProduct.Name + L" was removed from this computer.";
+    if (!FOptions.RemoveData && FolderExists(FDataFolder)) {
+        text += L" Its data folder " + FDataFolder + L" was kept.";
     }
     return text + FNotes;
 }
@@ -260,10 +404,11 @@ TUninstallOptions ReadUninstallOptions(const std::vector<std::wstring>& Paramete
     return options;
 }
 
-TUninstallResult Uninstall(const std::wstring& SelfPath, const TUninstallOptions& Options) {
+TUninstallResult Uninstall(const std::wstring& SelfPath, const TUninstallOptions& Options,
+                           const TUninstallProduct& Product) {
     if (!Options.Unknown.empty()) {
         return {TUninstallExit::BadCommandLine,
                 L"Unknown parameter \"" + Options.Unknown + L"\". The uninstaller knows -silent and -removedata."};
     }
-    return TUninstallation(SelfPath, Options).Run();
+    return TUninstallation(SelfPath, Options, Product).Run();
 }

@@ -2,7 +2,7 @@
 
 #include "installer/InstallRun.h"
 #include "installer/InstallSteps.h"
-#include "installer/InstalledFiles.h"
+#include "installer/shared/InstalledFiles.h"
 #include "installer/InstallerCommandLine.h"
 #include "installer/InstallerState.h"
 #include "installer/InstanceGuard.h"

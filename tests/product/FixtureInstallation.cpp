@@ -1,9 +1,12 @@
 #include "FixtureInstallation.h"
 
+#include "installer/shared/InstalledFiles.h"
 #include "sysutil/FileSystem.h"
 #include "sysutil/Handles.h"
+#include "sysutil/PathNames.h"
 #include "sysutil/Paths.h"
 #include "sysutil/Shortcut.h"
+#include "sysutil/Utf8.h"
 
 #include <winioctl.h>
 
@@ -117,12 +120,13 @@ bool MakeJunction(const std::wstring& Link, const std::wstring& Target) {
     return made;
 }
 
-TFixtureInstallation::TFixtureInstallation(const TOverrides& Overrides, bool Utf16Report) {
-    FName = UniqueName();
+TFixtureInstallation::TFixtureInstallation(const TOverrides& Overrides, bool Utf16Report,
+                                           const std::wstring& ProductName) {
+    FName = ProductName.empty() ? UniqueName() : ProductName;
     FBase = UniqueTempFolder(L"Uninstall 100%");
-    FFolder = FBase + (Utf16Report ? L"\\\u0141ukasz Quorvane" : L"\\Quorvane Media Fetcher");
-    FData = FBase + L"\\Data";
-    for (const std::wstring& folder : {FFolder, FFolder + L"\\media", FFolder + L"\\media\\codecs", FData}) {
+    FFolder = FBase + (Utf16Report ? L"\\\u0141ukasz \u5F20\u4E09 Quorvane" : L"\\Quorvane Media Fetcher");
+    FData = ExcludeTrailingBackslash(GetAppDataPath(FName, true, true, TAppDataKind::adLocal));
+    for (const std::wstring& folder : {FFolder, FFolder + L"\\media", FFolder + L"\\media\\codecs"}) {
         MakeFolder(folder);
     }
     WriteTextFile(Executable(), "MZ demo product");
@@ -133,6 +137,11 @@ TFixtureInstallation::TFixtureInstallation(const TOverrides& Overrides, bool Utf
     WriteTextFile(FFolder + L"\\media\\codecs\\codec.bin", std::string(4096, '\x5A'));
     WriteTextFile(FData + L"\\settings.ini", "[Fetcher]\r\nFolder=C:\\Media\r\n");
     WriteReport(Overrides, Utf16Report);
+    std::vector<TInstalledItem> items{{L"media", true, false}, {L"media\\codecs", true, false}};
+    for (const std::wstring& file : InstalledFiles()) {
+        items.push_back({file, false, false});
+    }
+    WriteList(WideToUtf8(InstalledFilesText(items)));
 
     const TComInitializer com;
     CreateShortcut(Executable(), MenuLink(), L"Quorvane Media Fetcher", L"");
@@ -143,9 +152,12 @@ TFixtureInstallation::TFixtureInstallation(const TOverrides& Overrides, bool Utf
                         key.put(), nullptr) != ERROR_SUCCESS) {
         throw std::runtime_error("cannot create the test's uninstall record");
     }
-    const std::wstring name = L"Quorvane Media Fetcher";
-    RegSetValueExW(key.get(), L"DisplayName", 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
-                   static_cast<DWORD>((name.size() + 1) * sizeof(wchar_t)));
+    const std::wstring location = FFolder + L"\\";
+    for (const auto& [value, text] : {std::pair{L"DisplayName", std::wstring(L"Quorvane Media Fetcher")},
+                                      std::pair{L"InstallLocation", location}}) {
+        RegSetValueExW(key.get(), value, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                       static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+    }
 }
 
 TFixtureInstallation::~TFixtureInstallation() {
@@ -153,6 +165,7 @@ TFixtureInstallation::~TFixtureInstallation() {
     DeleteFileW(DesktopLink().c_str());
     RegDeleteKeyExW(HKEY_CURRENT_USER, RecordKey().c_str(), KEY_WOW64_64KEY, 0);
     RemoveTestTree(FBase);
+    RemoveTestTree(FData);
 }
 
 void TFixtureInstallation::WriteReport(const TOverrides& Overrides, bool Utf16Report) const {
@@ -200,6 +213,16 @@ void TFixtureInstallation::WriteReport(const TOverrides& Overrides, bool Utf16Re
     WriteTextFile(FFolder + L"\\InstallReport.ini", bytes);
 }
 
+void TFixtureInstallation::WriteList(const std::string& Text) const {
+    const std::wstring text = L"\uFEFF" + Utf8ToWide(Text);
+    WriteTextFile(ListPath(), std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t)));
+}
+
+std::vector<std::wstring> TFixtureInstallation::InstalledFiles() {
+    return {L"Fetchora.exe",      L"Uninstall.exe",     L"Readme.txt", L"License.txt", L"media\\codecs\\codec.bin",
+            L"InstallReport.ini", L"InstalledFiles.lst"};
+}
+
 std::wstring TFixtureInstallation::MenuLink() const {
     return GetUserShellFolder(13) + L"\\" + FName + L".lnk";
 }
@@ -221,7 +244,7 @@ bool TFixtureInstallation::RecordExists() const {
 bool TFixtureInstallation::Intact() const {
     for (const std::wstring& file : {Executable(), SelfPath(), FFolder + L"\\Readme.txt", FFolder + L"\\License.txt",
                                      FFolder + L"\\media\\codecs\\codec.bin", FFolder + L"\\InstallReport.ini",
-                                     FData + L"\\settings.ini", MenuLink(), DesktopLink()}) {
+                                     ListPath(), FData + L"\\settings.ini", MenuLink(), DesktopLink()}) {
         if (!PathExists(file)) {
             return false;
         }

@@ -1,14 +1,16 @@
 // A small but real installation in the Wine prefix, as the installer leaves one behind: a
-// folder whose path holds a character outside the ANSI code page (Łukasz), a few files, a dummy
-// "Uninstall.exe", the report "InstallReport.ini" (UTF-16 with a byte-order mark), two
-// shortcuts, an uninstall record under HKEY_CURRENT_USER and a data folder. Every name is
-// unique to the test process, and everything is removed again on destruction.
+// folder whose path holds characters outside the ANSI code page (Łukasz 张三), a few files, a
+// dummy "Uninstall.exe", the report "InstallReport.ini" (UTF-16 with a byte-order mark), the
+// list of installed files, two shortcuts, an uninstall record under HKEY_CURRENT_USER and a
+// data folder where the installer puts the product's. The product's name is unique to the test
+// process unless a test names it, and everything is removed again on destruction.
 #pragma once
 
 #include <windows.h>
 
 #include <map>
 #include <string>
+#include <vector>
 
 class TFixtureInstallation {
 public:
@@ -16,13 +18,16 @@ public:
     using TOverrides = std::map<std::wstring, std::wstring>;
 
     // An ANSI report cannot hold every character, so its folder is named in plain ASCII.
-    explicit TFixtureInstallation(const TOverrides& Overrides = {}, bool Utf16Report = true);
+    explicit TFixtureInstallation(const TOverrides& Overrides = {}, bool Utf16Report = true,
+                                  const std::wstring& ProductName = L"");
     ~TFixtureInstallation();
     TFixtureInstallation(const TFixtureInstallation&) = delete;
     TFixtureInstallation& operator=(const TFixtureInstallation&) = delete;
 
     // Writes the report again with other values.
     void WriteReport(const TOverrides& Overrides, bool Utf16Report = true) const;
+    // Writes the list of installed files again with other text (UTF-8 here, UTF-16 there).
+    void WriteList(const std::string& Text) const;
 
     const std::wstring& Base() const { return FBase; }       // holds everything but links and key
     const std::wstring& Folder() const { return FFolder; }   // the installation folder
@@ -30,6 +35,9 @@ public:
     const std::wstring& Name() const { return FName; }
     std::wstring SelfPath() const { return FFolder + L"\\Uninstall.exe"; }
     std::wstring Executable() const { return FFolder + L"\\Fetchora.exe"; }
+    std::wstring ListPath() const { return FFolder + L"\\InstalledFiles.lst"; }
+    // The files the list names, relative to Folder().
+    static std::vector<std::wstring> InstalledFiles();
     std::wstring MenuLink() const;
     std::wstring DesktopLink() const;
     std::wstring RecordKey() const; // below HKEY_CURRENT_USER

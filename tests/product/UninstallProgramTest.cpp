@@ -2,6 +2,7 @@
 #include "FixtureInstallation.h"
 #include "ProcessRun.h"
 
+#include "installer/shared/ProductIdentity.h"
 #include "sysutil/ShellRun.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ TProcessRun RunUninstaller(const TFixtureInstallation& Fixture, const std::wstri
 TEST(UninstallProgram, RemovesTheInstallationAndThenItself) {
     ASSERT_TRUE(PathExists(SystemProgramPath(L"timeout.exe")))
         << "the self-deletion needs timeout.exe in the system folder (scripts/ctest-under-wine.sh puts it there)";
-    TFixtureInstallation fixture;
+    TFixtureInstallation fixture(TOverrides{}, true, ProductName);
     const TProcessRun run = RunUninstaller(fixture, L"-silent");
     ASSERT_TRUE(run.Finished);
     EXPECT_EQ(run.ExitCode, 0u) << run.Output;
@@ -51,7 +52,7 @@ TEST(UninstallProgram, TellsAFailureByItsExitCode) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.Parameters)));
-        TFixtureInstallation fixture(TOverrides{{L"Report/Report Version", c.ReportVersion}});
+        TFixtureInstallation fixture(TOverrides{{L"Report/Report Version", c.ReportVersion}}, true, ProductName);
         const TProcessRun run = RunUninstaller(fixture, c.Parameters);
         ASSERT_TRUE(run.Finished);
         EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Output;

@@ -1,13 +1,17 @@
 #include "FixtureInstallation.h"
 
+#include "installer/shared/UninstallKey.h"
 #include "product/uninstaller/Uninstaller.h"
 #include "sysutil/Handles.h"
+#include "sysutil/ScratchFolder.h"
 #include "sysutil/Seams.h"
 #include "sysutil/ShellRun.h"
 #include "sysutil/Shortcut.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -42,6 +46,22 @@ TUninstallOptions Options(bool Silent, bool RemoveData = false) {
     return options;
 }
 
+std::string FileBytes(const std::wstring& Path) {
+    const TUniqueFileHandle file(
+        CreateFileW(Path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    std::string bytes(1 << 16, '\0');
+    DWORD read = 0;
+    if (!file || !ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr)) {
+        return "(unreadable)";
+    }
+    bytes.resize(read);
+    return bytes;
+}
+
+TUninstallResult UninstallFixture(const TFixtureInstallation& Fixture, const TUninstallOptions& Options) {
+    return Uninstall(Fixture.SelfPath(), Options, {Fixture.Name()});
+}
+
 std::wstring Environment(const wchar_t* Name) {
     wchar_t value[32768];
     const DWORD length = GetEnvironmentVariableW(Name, value, 32768);
@@ -61,7 +81,7 @@ TEST(Uninstaller, SilentRunRemovesEverythingButItselfAndTheDataFolder) {
         SCOPED_TRACE(testing::Message() << "UTF-16 report " << c.Utf16Report << ", -removedata " << c.RemoveData);
         TFixtureInstallation fixture(TOverrides{}, c.Utf16Report);
         TRecordingSeams seams;
-        const TUninstallResult result = Uninstall(fixture.SelfPath(), Options(true, c.RemoveData));
+        const TUninstallResult result = UninstallFixture(fixture, Options(true, c.RemoveData));
         EXPECT_EQ(result.Exit, TUninstallExit::Success) << result.Message;
         EXPECT_TRUE(fixture.RemovedButSelf());
         EXPECT_EQ(PathExists(fixture.DataFolder() + L"\\settings.ini"), !c.RemoveData);
@@ -76,7 +96,7 @@ TEST(Uninstaller, AsksFirstAndRemovesNothingWhenTheAnswerIsNo) {
         TFixtureInstallation fixture;
         TRecordingSeams seams;
         seams.Answer = answer;
-        const TUninstallResult result = Uninstall(fixture.SelfPath(), Options(false));
+        const TUninstallResult result = UninstallFixture(fixture, Options(false));
         ASSERT_EQ(seams.Questions.size(), 1u);
         EXPECT_EQ(seams.QuestionFlags[0] & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
         EXPECT_TRUE(Contains(seams.Questions[0], fixture.Folder())) << seams.Questions[0];
@@ -107,19 +127,21 @@ TEST(Uninstaller, RefusesReportsItCannotUse) {
         {L"Installation/User Install", L"", L"instead of 1 or 0"},
         {L"Application/Name", L"..\\..\\Fetchora", L"no plain name"},
         {L"Application/Executable", L"", L"is missing"},
-        {L"Installation/Registry Record", L"SOFTWARE", L"no uninstall record"},
+        {L"Installation/Registry Record", L"SOFTWARE", L"names the uninstall record"},
         {L"Installation/Registry Record", L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\",
-         L"no uninstall record"},
+         L"names the uninstall record"},
         {L"Installation/Registry Record", L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\A\\B",
-         L"no uninstall record"},
+         L"names the uninstall record"},
         {L"Installation/Registry HIVE", L"HKEY_CLASSES_ROOT", L"registry hive"},
+        {L"Installation/Registry HIVE", L"HKEY_LOCAL_MACHINE", L"registry hive"},
+        {L"Installation/User Install", L"0", L"registry hive"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Key << " = " << testing::PrintToString(std::wstring(c.Value)));
         TFixtureInstallation fixture(TOverrides{{c.Key, c.Value}});
         TRecordingSeams seams;
         seams.Answer = IDYES;
-        const TUninstallResult result = Uninstall(fixture.SelfPath(), Options(false));
+        const TUninstallResult result = UninstallFixture(fixture, Options(false));
         EXPECT_EQ(result.Exit, TUninstallExit::Refused) << result.Message;
         EXPECT_TRUE(Contains(result.Message, c.Reason)) << result.Message;
         EXPECT_TRUE(fixture.Intact());
@@ -139,7 +161,7 @@ TEST(Uninstaller, RefusesAMissingOrLockedReport) {
         } else {
             ASSERT_TRUE(DeleteFileW(report.c_str()));
         }
-        const TUninstallResult result = Uninstall(fixture.SelfPath(), Options(true));
+        const TUninstallResult result = UninstallFixture(fixture, Options(true));
         EXPECT_EQ(result.Exit, TUninstallExit::Refused) << result.Message;
         EXPECT_TRUE(Contains(result.Message, L"cannot be read")) << result.Message;
         lock.reset();
@@ -183,14 +205,14 @@ TEST(Uninstaller, RefusesDangerousFolders) {
         {install, profile, L"it is your profile folder"},
         {install, Environment(L"LOCALAPPDATA"), L"it is your local application-data folder"},
         {install, Environment(L"APPDATA") + L"\\..", L"it holds your local application-data folder"},
-        {data, profile + L"\\", L"The data folder"},
-        {data, L"C:\\", L"a drive root"},
+        {data, profile + L"\\", L"names the data folder"},
+        {data, L"C:\\", L"names the data folder"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Key << " = " << testing::PrintToString(c.Path));
         TFixtureInstallation fixture(TOverrides{{c.Key, c.Path}});
         TRecordingSeams seams;
-        const TUninstallResult result = Uninstall(fixture.SelfPath(), Options(true, true));
+        const TUninstallResult result = UninstallFixture(fixture, Options(true, true));
         EXPECT_EQ(result.Exit, TUninstallExit::Refused) << result.Message;
         EXPECT_TRUE(Contains(result.Message, c.Reason)) << result.Message;
         EXPECT_TRUE(fixture.Intact());
@@ -202,7 +224,7 @@ TEST(Uninstaller, RefusesAReportOfAnotherFolder) {
     const TFixtureInstallation other;
     fixture.WriteReport({{L"Application/Install Path", other.Folder()}});
     TRecordingSeams seams;
-    const TUninstallResult result = Uninstall(fixture.SelfPath(), Options(true));
+    const TUninstallResult result = UninstallFixture(fixture, Options(true));
     EXPECT_EQ(result.Exit, TUninstallExit::Refused) << result.Message;
     EXPECT_TRUE(Contains(result.Message, L"but the uninstaller runs from")) << result.Message;
     EXPECT_TRUE(fixture.Intact());
@@ -211,13 +233,14 @@ TEST(Uninstaller, RefusesAReportOfAnotherFolder) {
 
 TEST(Uninstaller, AnAllUsersInstallationNeedsAnAdministrator) {
     for (const bool admin : {false, true}) {
-        TFixtureInstallation fixture(TOverrides{{L"Installation/User Install", L"0"}});
+        TFixtureInstallation fixture(
+            TOverrides{{L"Installation/User Install", L"0"}, {L"Installation/Registry HIVE", L"HKEY_LOCAL_MACHINE"}});
         TRecordingSeams seams;
         seams.Admin = admin;
-        const TUninstallResult result = Uninstall(fixture.SelfPath(), Options(true));
+        const TUninstallResult result = UninstallFixture(fixture, Options(true));
         if (admin) {
             EXPECT_EQ(result.Exit, TUninstallExit::Success) << result.Message;
-            EXPECT_TRUE(fixture.RemovedButSelf());
+            EXPECT_FALSE(PathExists(fixture.Executable()) || PathExists(fixture.MenuLink()));
             // The self-deletion must wait until the final message box is closed.
             EXPECT_TRUE(seams.Starts.empty());
         } else {
@@ -228,12 +251,12 @@ TEST(Uninstaller, AnAllUsersInstallationNeedsAnAdministrator) {
     }
 }
 
-TEST(Uninstaller, RemovesOnlyRecordedShortcutsToTheProduct) {
+TEST(Uninstaller, RemovesOnlyTheProductsOwnShortcutsAndRecord) {
     {
         TFixtureInstallation fixture(
             {{L"Configuration/Shortcut-Menu", L"0"}, {L"Configuration/Shortcut-Desktop", L"0"}});
         TRecordingSeams seams;
-        EXPECT_EQ(Uninstall(fixture.SelfPath(), Options(true)).Exit, TUninstallExit::Success);
+        EXPECT_EQ(UninstallFixture(fixture, Options(true)).Exit, TUninstallExit::Success);
         EXPECT_TRUE(PathExists(fixture.MenuLink()));
         EXPECT_TRUE(PathExists(fixture.DesktopLink()));
     }
@@ -242,28 +265,190 @@ TEST(Uninstaller, RemovesOnlyRecordedShortcutsToTheProduct) {
         TRecordingSeams seams;
         // The user's own shortcut of the same name, to another program.
         CreateShortcut(fixture.Base() + L"\\Other.exe", fixture.DesktopLink(), L"Other", L"");
-        const TUninstallResult result = Uninstall(fixture.SelfPath(), Options(true));
+        const TUninstallResult result = UninstallFixture(fixture, Options(true));
         EXPECT_EQ(result.Exit, TUninstallExit::Success) << result.Message;
         EXPECT_FALSE(PathExists(fixture.MenuLink()));
         EXPECT_TRUE(PathExists(fixture.DesktopLink()));
         EXPECT_TRUE(Contains(result.Message, L"leads to another program")) << result.Message;
     }
+    {
+        // The product installed again elsewhere: the record of the same name is that one's.
+        TFixtureInstallation fixture;
+        const TFixtureInstallation other;
+        TUniqueKey key;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, fixture.RecordKey().c_str(), 0, KEY_SET_VALUE | KEY_WOW64_64KEY,
+                                key.put()),
+                  ERROR_SUCCESS);
+        const std::wstring location = other.Folder() + L"\\";
+        RegSetValueExW(key.get(), L"InstallLocation", 0, REG_SZ, reinterpret_cast<const BYTE*>(location.c_str()),
+                       static_cast<DWORD>((location.size() + 1) * sizeof(wchar_t)));
+        TRecordingSeams seams;
+        const TUninstallResult result = UninstallFixture(fixture, Options(true));
+        EXPECT_EQ(result.Exit, TUninstallExit::Success) << result.Message;
+        EXPECT_TRUE(fixture.RecordExists());
+        EXPECT_TRUE(Contains(result.Message, L"belongs to the installation in \"" + location)) << result.Message;
+        EXPECT_FALSE(PathExists(fixture.Executable()));
+        EXPECT_TRUE(other.Intact());
+    }
 }
 
-TEST(Uninstaller, RemovesAJunctionButNotWhereItLeads) {
-    TFixtureInstallation fixture;
-    const std::wstring outside = fixture.Base() + L"\\Outside";
-    ASSERT_TRUE(CreateDirectoryW(outside.c_str(), nullptr));
-    WriteTextFile(outside + L"\\keep.txt", "not part of the installation");
-    if (!MakeJunction(fixture.Folder() + L"\\Library", outside)) {
-        GTEST_SKIP() << "this system cannot make a junction (Wine 8 does not support FSCTL_SET_REPARSE_POINT)";
+// A report that names something other than this installation's own record, data folder,
+// program or shortcuts removes nothing, and what it named stays.
+TEST(Uninstaller, ATamperedReportRemovesNothingItNames) {
+    const TFixtureInstallation other;
+    const std::wstring victimFolder = other.Base() + L"\\Victim";
+    ASSERT_TRUE(CreateDirectoryW(victimFolder.c_str(), nullptr));
+    WriteTextFile(victimFolder + L"\\keep.txt", "the user's data");
+    const struct {
+        const char* Label;
+        TOverrides Tampered;
+        const wchar_t* Reason;
+    } cases[] = {
+        {"the data folder", {{L"Application/Data Path", victimFolder + L"\\"}}, L"names the data folder"},
+        {"another product's record",
+         {{L"Installation/Registry Record", other.RecordKey()}},
+         L"names the uninstall record"},
+        {"another name and program: the user's own shortcuts",
+         {{L"Application/Name", other.Name()}, {L"Application/Executable", other.Executable()}},
+         L"names the product"},
+        {"another program", {{L"Application/Executable", other.Executable()}}, L"names the program"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        TFixtureInstallation fixture(c.Tampered);
+        TRecordingSeams seams;
+        const TUninstallResult result = UninstallFixture(fixture, Options(true, true));
+        EXPECT_EQ(result.Exit, TUninstallExit::Refused) << result.Message;
+        EXPECT_TRUE(Contains(result.Message, c.Reason)) << result.Message;
+        EXPECT_TRUE(fixture.Intact());
+        EXPECT_TRUE(other.Intact());
+        EXPECT_EQ(FileBytes(victimFolder + L"\\keep.txt"), "the user's data");
     }
-    ASSERT_TRUE(PathExists(fixture.Folder() + L"\\Library\\keep.txt"));
-    TRecordingSeams seams;
-    const TUninstallResult result = Uninstall(fixture.SelfPath(), Options(true));
-    EXPECT_EQ(result.Exit, TUninstallExit::Success) << result.Message;
-    EXPECT_TRUE(fixture.RemovedButSelf());
-    EXPECT_TRUE(PathExists(outside + L"\\keep.txt"));
+}
+
+// Files the installation did not write, in a folder it shares with them: before it was
+// installed, or saved there afterwards. They stay byte for byte, and so does every folder that
+// holds one.
+TEST(Uninstaller, RemovesOnlyWhatTheListNames) {
+    const struct {
+        const char* Label;
+        std::vector<std::wstring> Foreign;
+        std::vector<std::wstring> KeptFolders; // each named in the result; "" the installation folder
+        std::vector<std::wstring> GoneFolders;
+    } cases[] = {
+        {"a folder that held other files", {L"Notes.txt", L"media\\Holiday.mp4"}, {L"", L"media"}, {L"media\\codecs"}},
+        {"a file saved after installing", {L"media\\codecs\\custom.bin"}, {L"media\\codecs"}, {}},
+        {"nothing else", {}, {}, {L"media"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        TFixtureInstallation fixture;
+        for (const std::wstring& file : c.Foreign) {
+            WriteTextFile(fixture.Folder() + L"\\" + file, "not the installation's: " + std::to_string(file.size()));
+        }
+        TRecordingSeams seams;
+        const TUninstallResult result = UninstallFixture(fixture, Options(true));
+        EXPECT_EQ(result.Exit, TUninstallExit::Success) << result.Message;
+        for (const std::wstring& file : c.Foreign) {
+            EXPECT_EQ(FileBytes(fixture.Folder() + L"\\" + file),
+                      "not the installation's: " + std::to_string(file.size()));
+        }
+        for (const std::wstring& file : fixture.InstalledFiles()) {
+            EXPECT_EQ(PathExists(fixture.Folder() + L"\\" + file), file == L"Uninstall.exe")
+                << testing::PrintToString(file);
+        }
+        for (const std::wstring& folder : c.KeptFolders) {
+            const std::wstring path = folder.empty() ? fixture.Folder() : fixture.Folder() + L"\\" + folder;
+            EXPECT_TRUE(PathExists(path));
+            EXPECT_TRUE(Contains(result.Message, L"The folder " + path + L" was kept")) << result.Message;
+        }
+        for (const std::wstring& folder : c.GoneFolders) {
+            EXPECT_FALSE(PathExists(fixture.Folder() + L"\\" + folder)) << testing::PrintToString(folder);
+        }
+        EXPECT_FALSE(PathExists(fixture.MenuLink()) || PathExists(fixture.DesktopLink()) || fixture.RecordExists());
+    }
+}
+
+// Without a list it can trust, the uninstaller cannot tell the installation's files from the
+// user's: it removes nothing.
+TEST(Uninstaller, RefusesAnInstallationWithoutAListItCanRead) {
+    const std::string header = "Halvex Software Installer File List\r\nVersion=1\r\n";
+    const struct {
+        const char* Label;
+        std::optional<std::string> List; // UTF-8 here, written as UTF-16; nothing: no list
+        const wchar_t* Reason;
+    } cases[] = {
+        {"no list", std::nullopt, L"has no list of the files it installed"},
+        {"another format", "[Files]\r\nFetchora.exe\r\n", L"cannot be read"},
+        {"a later version", "Halvex Software Installer File List\r\nVersion=2\r\n", L"cannot be read"},
+        {"a broken line", header + "file\tcreated\r\n", L"cannot be read"},
+        {"a path out of the folder", header + "file\tcreated\t..\\Outside.txt\r\n", L"no path inside"},
+        {"a full path", header + "file\tcreated\tC:\\Outside.txt\r\n", L"no path inside"},
+        {"a folder listed as a file", header + "file\tcreated\tmedia\r\n", L"as a file, but it is a folder"},
+        {"a file listed as a folder", header + "folder\tcreated\tReadme.txt\r\n", L"as a folder, but it is a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        TFixtureInstallation fixture;
+        WriteTextFile(fixture.Base() + L"\\Outside.txt", "outside");
+        if (c.List) {
+            fixture.WriteList(*c.List);
+        } else {
+            ASSERT_TRUE(DeleteFileW(fixture.ListPath().c_str()));
+        }
+        TRecordingSeams seams;
+        seams.Answer = IDYES;
+        const TUninstallResult result = UninstallFixture(fixture, Options(false));
+        EXPECT_EQ(result.Exit, TUninstallExit::Refused) << result.Message;
+        EXPECT_TRUE(Contains(result.Message, c.Reason)) << result.Message;
+        EXPECT_TRUE(seams.Questions.empty());
+        EXPECT_EQ(FileBytes(fixture.Base() + L"\\Outside.txt"), "outside");
+        EXPECT_TRUE(PathExists(fixture.Executable()) && PathExists(fixture.MenuLink()) && fixture.RecordExists());
+    }
+}
+
+// A link planted where the installation had a file or a folder leads out of it. What it leads to
+// stays byte for byte; the link goes as a link where the system can remove one so, and is
+// left and named where removing it would reach its target (Wine's links of the host).
+TEST(Uninstaller, NeverFollowsALink) {
+    TScratchFolder outside(L"uninstall-outside");
+    outside.MakeFolder(L"codecs");
+    WriteTextFile(outside / L"codecs\\codec.bin", "the user's own file");
+    const struct {
+        const char* Label;
+        const wchar_t* Replaced; // the installed file or folder the link takes the place of
+        std::function<bool(TScratchFolder&, const std::wstring&)> Plant;
+    } cases[] = {
+        {"a file link", L"media\\codecs\\codec.bin",
+         [&](TScratchFolder& Links, const std::wstring& Link) {
+             return Links.MakeFileLink(Link, outside / L"codecs\\codec.bin");
+         }},
+        {"a folder link", L"media",
+         [&](TScratchFolder& Links, const std::wstring& Link) { return Links.MakeFolderLink(Link, outside.Path()); }},
+        {"a junction", L"media",
+         [&](TScratchFolder&, const std::wstring& Link) { return MakeJunction(Link, outside.Path()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        // The scratch folder makes a host link by an ASCII path only.
+        TFixtureInstallation fixture(TOverrides{}, false);
+        const std::wstring link = fixture.Folder() + L"\\" + c.Replaced;
+        RemoveTestTree(link);
+        TScratchFolder links(L"uninstall-links");
+        if (!c.Plant(links, link)) {
+            // Wine 8 cannot make a junction.
+            EXPECT_STREQ(c.Label, "a junction");
+            continue;
+        }
+        ASSERT_TRUE(PathExists(fixture.Folder() + L"\\media\\codecs\\codec.bin"));
+        TRecordingSeams seams;
+        const TUninstallResult result = UninstallFixture(fixture, Options(true));
+        EXPECT_EQ(result.Exit, TUninstallExit::Success) << result.Message;
+        EXPECT_EQ(FileBytes(outside / L"codecs\\codec.bin"), "the user's own file");
+        const bool left = Contains(result.Message, link + L" was left: it is a link");
+        EXPECT_EQ(left, PathExists(link)) << result.Message;
+        EXPECT_FALSE(PathExists(fixture.Executable()) || PathExists(fixture.Folder() + L"\\Readme.txt"));
+    }
 }
 
 // A file that cannot go stops the run with the shortcuts, the record and the report still
@@ -274,14 +459,14 @@ TEST(Uninstaller, StopsAtAFileInUseAndCanRunAgain) {
     TUniqueFileHandle inUse(CreateFileW((fixture.Folder() + L"\\media\\codecs\\codec.bin").c_str(), GENERIC_READ, 0,
                                         nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(inUse);
-    const TUninstallResult failed = Uninstall(fixture.SelfPath(), Options(true));
+    const TUninstallResult failed = UninstallFixture(fixture, Options(true));
     EXPECT_EQ(failed.Exit, TUninstallExit::Failed) << failed.Message;
     EXPECT_TRUE(Contains(failed.Message, L"codec.bin")) << failed.Message;
     EXPECT_TRUE(PathExists(fixture.Folder() + L"\\InstallReport.ini"));
     EXPECT_TRUE(PathExists(fixture.MenuLink()) && PathExists(fixture.DesktopLink()) && fixture.RecordExists());
 
     inUse.reset();
-    const TUninstallResult again = Uninstall(fixture.SelfPath(), Options(true));
+    const TUninstallResult again = UninstallFixture(fixture, Options(true));
     EXPECT_EQ(again.Exit, TUninstallExit::Success) << again.Message;
     EXPECT_TRUE(fixture.RemovedButSelf());
 }
@@ -300,7 +485,7 @@ TEST(Uninstaller, RefusesWhileAProgramOfTheFolderRuns) {
     WaitForInputIdle(process.get(), 10000);
 
     TRecordingSeams seams;
-    const TUninstallResult result = Uninstall(fixture.SelfPath(), Options(true));
+    const TUninstallResult result = UninstallFixture(fixture, Options(true));
     TerminateProcess(process.get(), 0);
     WaitForSingleObject(process.get(), 10000);
     EXPECT_EQ(result.Exit, TUninstallExit::Refused) << result.Message;
@@ -329,7 +514,7 @@ TEST(Uninstaller, KnowsOnlyItsSwitches) {
     }
     TFixtureInstallation fixture;
     TRecordingSeams seams;
-    const TUninstallResult result = Uninstall(fixture.SelfPath(), ReadUninstallOptions({L"-silent", L"-all"}));
+    const TUninstallResult result = UninstallFixture(fixture, ReadUninstallOptions({L"-silent", L"-all"}));
     EXPECT_EQ(result.Exit, TUninstallExit::BadCommandLine);
     EXPECT_TRUE(Contains(result.Message, L"\"-all\"")) << result.Message;
     EXPECT_TRUE(fixture.Intact());

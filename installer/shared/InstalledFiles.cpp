@@ -1,4 +1,4 @@
-#include "installer/InstalledFiles.h"
+#include "installer/shared/InstalledFiles.h"
 
 #include "sysutil/Handles.h"
 #include "sysutil/TextHelpers.h"
@@ -57,20 +57,24 @@ std::optional<std::vector<TInstalledItem>> ParseInstalledFiles(const std::wstrin
     return items;
 }
 
-std::vector<TInstalledItem> ReadInstalledFiles(const std::wstring& FileName) {
+std::optional<std::vector<TInstalledItem>> ReadWholeInstalledFiles(const std::wstring& FileName) {
     const TUniqueFileHandle file(
         CreateFileW(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     LARGE_INTEGER size{};
     if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart < 2 || size.QuadPart > 64 * 1024 * 1024) {
-        return {};
+        return std::nullopt;
     }
     std::wstring text(static_cast<size_t>(size.QuadPart) / sizeof(wchar_t), L'\0');
     DWORD read = 0;
     if (!ReadFile(file.get(), text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)), &read, nullptr) ||
         read != text.size() * sizeof(wchar_t) || text[0] != L'\uFEFF') {
-        return {};
+        return std::nullopt;
     }
-    return ParseInstalledFiles(text.substr(1)).value_or(std::vector<TInstalledItem>{});
+    return ParseInstalledFiles(text.substr(1));
+}
+
+std::vector<TInstalledItem> ReadInstalledFiles(const std::wstring& FileName) {
+    return ReadWholeInstalledFiles(FileName).value_or(std::vector<TInstalledItem>{});
 }
 
 std::vector<TInstalledItem> MergeInstalledFiles(const std::vector<TInstalledItem>& Earlier,

@@ -28,7 +28,9 @@ struct TInstalledItem {
 std::wstring InstalledFilesText(const std::vector<TInstalledItem>& Items);
 // Nothing when the text is no list, or one of a later version than this program reads.
 std::optional<std::vector<TInstalledItem>> ParseInstalledFiles(const std::wstring& Text);
-// The list in the file; empty when there is none or it cannot be read.
+// The list in the file; nothing when there is none, it cannot be read or is no list of ours.
+std::optional<std::vector<TInstalledItem>> ReadWholeInstalledFiles(const std::wstring& FileName);
+// The same, but empty instead of nothing.
 std::vector<TInstalledItem> ReadInstalledFiles(const std::wstring& FileName);
 
 // The earlier list with this run's items added. A path in both keeps one line: the earlier
