@@ -57,7 +57,7 @@ void SetDefaults() {
     App.SupportLink = L"https://www.halvex-software.com/contact/";
     App.UpdateLink = App.HelpLink;
     Setup.CanBeRun = true;
-    App.ExeOfPath = L"Fetchora.exe";
+    App.ExeOfPath = ProductExecutable;
     Setup.InstallSupport = TInstallSupport::Both;
     Setup.EnableUninstaller = true;
     Setup.AddRecordToRegistry = true;

@@ -203,6 +203,45 @@ TEST_F(SetupRun, InstallsForAllUsersAndTheUninstallerRemovesIt) {
     }
 }
 
+// Into a folder with characters outside the ANSI code page that already held a file of the
+// user's: the uninstaller removes what Setup wrote, and the user's files, one saved after
+// installing among them, stay byte for byte in their folder.
+TEST_F(SetupRun, TheUninstallerRemovesWhatSetupWroteAndNothingElse) {
+    const std::wstring folder = WorkFolder() + L"\u0141ukasz \u5F20\u4E09\\Fetchora";
+    CreateFolderTree(folder);
+    WriteTextFile(folder + L"\\Notes.txt", "the user's notes");
+    const TCommandRun run = RunSetup(L"-silent -user -installpath " + Quoted(folder));
+    EXPECT_THAT(run.Lines, ElementsAreArray(SilentLines(L"(!) Installation successfull")));
+    // Wine answers a shortcut's path from its ANSI copy, so the shortcuts are checked by the
+    // uninstaller removing them, which reads their Unicode item list.
+    for (const wchar_t* file : {L"Fetchora.exe", L"Uninstall.exe", L"InstallReport.ini", L"InstalledFiles.lst"}) {
+        EXPECT_TRUE(FileExists(folder + L"\\" + file)) << file;
+    }
+    EXPECT_TRUE(FileExists(Shortcut(5)) && FileExists(Shortcut(13)));
+    EXPECT_EQ(ReadRegistryValue(HKEY_CURRENT_USER, RecordKey, L"InstallLocation").value_or(TRegistryValueRead{}).Text,
+              folder);
+    WriteTextFile(folder + L"\\Saved.txt", "saved after installing");
+
+    const TCommandRun uninstall = RunFromCommandPrompt(folder, L"Uninstall.exe", L"-silent");
+    EXPECT_EQ(uninstall.ExitCode, 0u);
+    for (int wait = 0; wait < 100 && FileExists(folder + L"\\Uninstall.exe"); ++wait) {
+        Sleep(100);
+    }
+    ExpectNothingInstalled();
+    std::vector<std::wstring> left;
+    WIN32_FIND_DATAW entry;
+    const TUniqueFindHandle find(FindFirstFileW((folder + L"\\*").c_str(), &entry));
+    ASSERT_TRUE(find);
+    do {
+        if (std::wstring_view(entry.cFileName) != L"." && std::wstring_view(entry.cFileName) != L"..") {
+            left.push_back(entry.cFileName);
+        }
+    } while (FindNextFileW(find.get(), &entry));
+    EXPECT_THAT(left, ::testing::UnorderedElementsAre(L"Notes.txt", L"Saved.txt"));
+    EXPECT_EQ(ReadTextFile(folder + L"\\Notes.txt"), "the user's notes");
+    EXPECT_EQ(ReadTextFile(folder + L"\\Saved.txt"), "saved after installing");
+}
+
 TEST_F(SetupRun, InstallsForThisUser) {
     const std::wstring folder = WorkFolder() + L"Mine";
     const TCommandRun run = RunSetup(L"-silent -user -installpath " + Quoted(folder));
