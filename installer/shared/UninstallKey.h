@@ -9,5 +9,3 @@ extern const wchar_t* const UninstallKeyRoot;
 
 // The uninstall record of the product with the short name AppName.
 std::wstring UninstallRecordKey(const std::wstring& AppName);
-// Key names a product's own record: directly below the list, one name, any letter case.
-bool IsUninstallRecordKey(const std::wstring& Key);
