@@ -1,13 +1,13 @@
 #include "installer/PayloadResource.h"
 
 #include "sysutil/Exceptions.h"
+#include "sysutil/Resources.h"
 
 TPayloadResource::TPayloadResource(const std::wstring& Name) {
-    const HRSRC info = FindResourceW(nullptr, Name.c_str(), MAKEINTRESOURCEW(10)); // RT_RCDATA
-    const HGLOBAL loaded = info != nullptr ? LoadResource(nullptr, info) : nullptr;
-    if (loaded == nullptr) {
+    const std::span<const uint8_t> bytes = RawDataResource(nullptr, Name);
+    if (bytes.empty()) {
         throw EError(L"The installer carries no \"" + Name + L"\" resource.");
     }
-    FData = static_cast<const BYTE*>(LockResource(loaded));
-    FSize = SizeofResource(nullptr, info);
+    FData = bytes.data();
+    FSize = bytes.size();
 }
