@@ -133,6 +133,9 @@ TEST_F(FormTest, MouseEnterAndLeaveFollowThePointerOverWindowlessAndWindowedCont
     for (TControl* control : {static_cast<TControl*>(&left), &right, static_cast<TControl*>(&panel)}) {
         log.Watch(*control);
     }
+    // The real pointer starts where a fresh screen has it, wherever an earlier test left it:
+    // the moves posted below must be the only ones the form sees.
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2);
     Form().Show();
     MoveMouse(Form(), 50, 50);
     MoveMouse(Form(), 60, 50);
