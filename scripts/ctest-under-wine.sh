@@ -23,5 +23,10 @@ wine cmd /c exit >/dev/null 2>&1 </dev/null
 # The desktop process and the COM service start on first use; a test that started them would
 # wait for ever on its output pipe, which they inherit.
 wine rundll32.exe >/dev/null 2>&1 </dev/null
+# A test that fails runs once more: under load Wine now and then ends a test process before it
+# has written a line (seen as a failure in 0.01 s with no output). A real fault fails both times,
+# and the first failure stays in the log. Arguments with a --repeat of their own replace it.
+repeat=(--repeat until-pass:2)
+case " ${FETCHORA_CTEST_ARGS:-} " in *" --repeat "*) repeat=() ;; esac
 # shellcheck disable=SC2086
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" ${FETCHORA_CTEST_ARGS:-}
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "${repeat[@]}" ${FETCHORA_CTEST_ARGS:-}
