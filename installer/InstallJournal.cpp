@@ -21,23 +21,7 @@ std::wstring ResolvedPath(const std::wstring& Path) {
     if (!file) {
         return {};
     }
-    std::wstring resolved(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetFinalPathNameByHandleW(file.get(), resolved.data(), static_cast<DWORD>(resolved.size()),
-                                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-        if (length == 0) {
-            return {};
-        }
-        if (length < resolved.size()) {
-            resolved.resize(length);
-            break;
-        }
-        resolved.resize(length + 1);
-    }
-    if (resolved.starts_with(L"\\\\?\\UNC\\")) {
-        return L"\\" + resolved.substr(7);
-    }
-    return resolved.starts_with(L"\\\\?\\") ? resolved.substr(4) : resolved;
+    return FinalPathOf(file.get());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "sysutil/Exceptions.h"
 #include "sysutil/FileNameRules.h"
 #include "sysutil/Handles.h"
+#include "sysutil/LinkSafeFolder.h"
 #include "sysutil/PathNames.h"
 #include "sysutil/TextHelpers.h"
 
@@ -96,57 +97,45 @@ TSplitPath SplitFolderPath(const std::wstring& Path) {
     return split;
 }
 
-void RemoveEntry(const std::wstring& Path, const WIN32_FIND_DATAW& Entry);
-
-void RemoveContents(const std::wstring& Folder) {
-    // Listed completely before anything goes, so that no deletion disturbs the listing.
-    std::vector<WIN32_FIND_DATAW> entries;
-    {
-        WIN32_FIND_DATAW entry{};
-        const TUniqueFindHandle find(FindFirstFileW((Folder + L"\\*").c_str(), &entry));
-        if (!find) {
-            RaiseLastError(Folder);
+// The names in a folder but "." and "..", listed completely before anything goes, so that no
+// deletion disturbs the listing.
+std::vector<std::wstring> ListedNames(const std::wstring& Folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW entry{};
+    const TUniqueFindHandle find(FindFirstFileW((Folder + L"\\*").c_str(), &entry));
+    if (!find) {
+        RaiseLastError(Folder);
+    }
+    do {
+        if (std::wstring_view(entry.cFileName) != L"." && std::wstring_view(entry.cFileName) != L"..") {
+            names.emplace_back(entry.cFileName);
         }
-        do {
-            if (std::wstring_view(entry.cFileName) != L"." && std::wstring_view(entry.cFileName) != L"..") {
-                entries.push_back(entry);
-            }
-        } while (FindNextFileW(find.get(), &entry));
-    }
-    for (const WIN32_FIND_DATAW& entry : entries) {
-        RemoveEntry(Folder + L"\\" + entry.cFileName, entry);
-    }
+    } while (FindNextFileW(find.get(), &entry));
+    return names;
 }
 
-void RemoveEntry(const std::wstring& Path, const WIN32_FIND_DATAW& Entry) {
-    const DWORD attributes = Entry.dwFileAttributes;
-    const bool isLink = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        // Attributes set through a file link would change its target instead.
-        if (!isLink && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0) {
-            SetFileAttributesW(Path.c_str(), FILE_ATTRIBUTE_NORMAL);
+// Removes the entry at Relative below Tree, a folder with everything in it; the links that
+// have to stay are added to Kept.
+void RemoveBelow(const TLinkSafeFolder& Tree, const std::wstring& Relative, std::vector<std::wstring>& Kept) {
+    const size_t keptBefore = Kept.size();
+    if (Tree.Kind(Relative) == TEntryKind::Folder) {
+        for (const std::wstring& name : ListedNames(Tree.PathOf(Relative))) {
+            RemoveBelow(Tree, JoinPath(Relative, name), Kept);
         }
-        if (!DeleteFileW(Path.c_str())) {
-            RaiseLastError(Path);
-        }
-        return;
     }
-    if (IsFolderLink(Entry)) {
-        // A link without a tag is one the file system shows as a folder but cannot say what it
-        // is (Wine shows host symbolic links so); removing it would remove its target instead.
-        if (Entry.dwReserved0 == 0) {
-            throw EError(L"The folder link " + Path + L" cannot be removed without removing what it leads to.");
+    switch (Tree.Remove(Relative)) {
+    case TRemoval::KeptLink:
+        Kept.push_back(Tree.PathOf(Relative));
+        break;
+    case TRemoval::KeptNotEmpty:
+        // A link left inside keeps it; anything else has been put there meanwhile.
+        if (Kept.size() == keptBefore) {
+            throw EOSError(ERROR_DIR_NOT_EMPTY, Tree.PathOf(Relative));
         }
-        // RemoveDirectoryW removes a junction or symbolic link itself, never its target.
-        if (!RemoveDirectoryW(Path.c_str())) {
-            RaiseLastError(Path);
-        }
-        return;
-    }
-    RemoveContents(Path);
-    SetFileAttributesW(Path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    if (!RemoveDirectoryW(Path.c_str())) {
-        RaiseLastError(Path);
+        break;
+    case TRemoval::Removed:
+    case TRemoval::Missing:
+        break;
     }
 }
 
@@ -184,24 +173,53 @@ void RemoveFile(const std::wstring& Path) {
     }
 }
 
-void RemoveFolderTree(const std::wstring& Path) {
-    const std::wstring folder = ExcludeTrailingBackslash(Path);
-    // The check also keeps wildcards out, which FindFirstFileW would match against other names.
-    // A mistyped installation folder must never take a whole drive with it.
-    if (SplitFolderPath(folder).Names.empty()) {
+std::vector<std::wstring> RemoveFolderTree(const std::wstring& Path) {
+    // The check also keeps wildcards out, which a listing would match against other names.
+    SplitFolderPath(Path);
+    // ".." is resolved first: a mistyped installation folder must never take a whole drive with it.
+    const std::wstring folder = NormalizePath(Path);
+    if (folder.empty()) {
+        throw EOSError(ERROR_INVALID_NAME, Path);
+    }
+    if (PathRootLength(folder) >= ExcludeTrailingBackslash(folder).size()) {
         throw EError(L"The root folder " + Path + L" is not deleted.");
     }
-    WIN32_FIND_DATAW entry{};
-    {
-        const TUniqueFindHandle find(FindFirstFileW(folder.c_str(), &entry));
-        if (!find) {
-            RaiseLastError(Path);
-        }
-    }
-    if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    // The folder is looked at from its parent, so that a link in its place goes as a link.
+    const std::wstring parentPath = ParentFolder(folder);
+    const TLinkSafeFolder parent(parentPath);
+    const std::wstring name = folder.substr(IncludeTrailingBackslash(parentPath).size());
+    switch (parent.Kind(name)) {
+    case TEntryKind::Missing:
+        throw EOSError(ERROR_FILE_NOT_FOUND, Path);
+    case TEntryKind::File:
         throw EOSError(ERROR_DIRECTORY, Path);
+    case TEntryKind::Folder:
+    case TEntryKind::Link:
+        break;
     }
-    RemoveEntry(folder, entry);
+    std::vector<std::wstring> kept;
+    RemoveBelow(parent, name, kept);
+    return kept;
+}
+
+std::wstring FinalPathOf(HANDLE Handle) {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetFinalPathNameByHandleW(Handle, path.data(), static_cast<DWORD>(path.size()),
+                                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0) {
+            return {};
+        }
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(length + 1);
+    }
+    if (path.starts_with(L"\\\\?\\UNC\\")) {
+        return L"\\" + path.substr(7);
+    }
+    return path.starts_with(L"\\\\?\\") ? path.substr(4) : path;
 }
 
 bool IsFolderLink(const WIN32_FIND_DATAW& Entry) noexcept {

@@ -4,12 +4,12 @@
 #include "installer/shared/ProtectedFolders.h"
 #include "installer/shared/ReportFormat.h"
 #include "installer/shared/UninstallKey.h"
-#include "product/uninstaller/InstallationFolder.h"
 #include "product/uninstaller/ShortcutTarget.h"
 #include "sysutil/Exceptions.h"
 #include "sysutil/FileNameRules.h"
 #include "sysutil/FileSystem.h"
 #include "sysutil/Handles.h"
+#include "sysutil/LinkSafeFolder.h"
 #include "sysutil/PathNames.h"
 #include "sysutil/Paths.h"
 #include "sysutil/Processes.h"
@@ -43,16 +43,6 @@ bool SameFolder(const std::wstring& A, const std::wstring& B) {
     }
     return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
            a.nFileIndexLow == b.nFileIndexLow;
-}
-
-void RemovePlainFile(const std::wstring& Path) {
-    // A read-only file cannot be deleted as it is. The attributes of a file link would be
-    // set on the file it leads to, which is not the installation's; the link itself goes.
-    const DWORD attributes = GetFileAttributesW(Path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
-        SetFileAttributesW(Path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    }
-    RemoveFile(Path);
 }
 
 // A name the list may hold: a path below the installation folder, one valid name per level.
@@ -107,10 +97,11 @@ private:
     void RemoveListed();
     void RemoveShortcut(bool Recorded, uint8_t ShellFolder);
     void RemoveRegistryRecord();
-    void RemoveDataFolder() const;
+    void RemoveDataFolder();
     void RemoveReportAndList();
     void NoteWhatWasKept();
     void NoteKeptFolder(const std::wstring& Folder);
+    void NoteKeptLink(const std::wstring& Link);
     std::wstring Removed() const;
     bool IsOwnFile(const std::wstring& Relative) const;
     std::wstring Executable() const { return JoinPath(FFolder, FProduct.Executable); }
@@ -125,7 +116,7 @@ private:
     std::wstring FFolder;
     std::wstring FDataFolder;
     std::wstring FHive;
-    std::unique_ptr<TInstallationFolder> FTree;
+    std::unique_ptr<TLinkSafeFolder> FTree;
     std::vector<TInstalledItem> FItems;
     std::vector<std::wstring> FKeptLinks;
     std::vector<std::wstring> FKeptFolders;
@@ -223,7 +214,7 @@ void TUninstallation::CheckRegistryRecord() {
 }
 
 void TUninstallation::ReadList() {
-    FTree = std::make_unique<TInstallationFolder>(FFolder);
+    FTree = std::make_unique<TLinkSafeFolder>(FFolder);
     const std::wstring list = FTree->PathOf(InstalledFilesName);
     std::optional<std::vector<TInstalledItem>> items = ReadWholeInstalledFiles(list);
     if (!items) {
@@ -305,7 +296,8 @@ void TUninstallation::RemoveShortcut(bool Recorded, uint8_t ShellFolder) {
     if (folder.empty()) {
         return;
     }
-    const std::wstring link = folder + L"\\" + FProduct.Name + L".lnk";
+    const std::wstring name = FProduct.Name + L".lnk";
+    const std::wstring link = JoinPath(folder, name);
     if (!FileExists(link)) {
         return;
     }
@@ -314,7 +306,10 @@ void TUninstallation::RemoveShortcut(bool Recorded, uint8_t ShellFolder) {
         FNotes += L"\r\nThe shortcut " + link + L" leads to another program and was kept.";
         return;
     }
-    RemovePlainFile(link);
+    // A shortcut file that is a link goes as a link, or stays where that would reach its target.
+    if (TLinkSafeFolder(folder).Remove(name) == TRemoval::KeptLink) {
+        NoteKeptLink(link);
+    }
 }
 
 void TUninstallation::RemoveRegistryRecord() {
@@ -337,9 +332,11 @@ void TUninstallation::RemoveRegistryRecord() {
     registry.DeleteKey(key);
 }
 
-void TUninstallation::RemoveDataFolder() const {
+void TUninstallation::RemoveDataFolder() {
     if (FOptions.RemoveData && FolderExists(FDataFolder)) {
-        RemoveFolderTree(FDataFolder);
+        for (const std::wstring& link : RemoveFolderTree(FDataFolder)) {
+            NoteKeptLink(link);
+        }
     }
 }
 
@@ -356,8 +353,7 @@ void TUninstallation::NoteWhatWasKept() {
     for (const std::wstring& link : FKeptLinks) {
         if (std::none_of(FKeptLinks.begin(), FKeptLinks.end(),
                          [&](const std::wstring& Other) { return IsBelow(link, Other); })) {
-            FNotes += L"\r\n" + FTree->PathOf(link) +
-                      L" was left: it is a link, or lies behind one, and removing it would remove what it leads to.";
+            NoteKeptLink(FTree->PathOf(link));
         }
     }
     for (const std::wstring& folder : FKeptFolders) {
@@ -370,6 +366,11 @@ void TUninstallation::NoteWhatWasKept() {
     if (HoldsMoreThanSelf(FFolder, FSelf)) {
         NoteKeptFolder(FFolder);
     }
+}
+
+void TUninstallation::NoteKeptLink(const std::wstring& Link) {
+    FNotes +=
+        L"\r\n" + Link + L" was left: it is a link, or lies behind one, and removing it would remove what it leads to.";
 }
 
 void TUninstallation::NoteKeptFolder(const std::wstring& Folder) {

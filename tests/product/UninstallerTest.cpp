@@ -46,18 +46,6 @@ TUninstallOptions Options(bool Silent, bool RemoveData = false) {
     return options;
 }
 
-std::string FileBytes(const std::wstring& Path) {
-    const TUniqueFileHandle file(
-        CreateFileW(Path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    std::string bytes(1 << 16, '\0');
-    DWORD read = 0;
-    if (!file || !ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr)) {
-        return "(unreadable)";
-    }
-    bytes.resize(read);
-    return bytes;
-}
-
 TUninstallResult UninstallFixture(const TFixtureInstallation& Fixture, const TUninstallOptions& Options) {
     return Uninstall(Fixture.SelfPath(), Options, {Fixture.Name()});
 }
@@ -407,47 +395,60 @@ TEST(Uninstaller, RefusesAnInstallationWithoutAListItCanRead) {
     }
 }
 
-// A link planted where the installation had a file or a folder leads out of it. What it leads to
-// stays byte for byte; the link goes as a link where the system can remove one so, and is
+// A link planted where the installation had a file or a folder, in the data folder, or in the
+// place of a shortcut leads out of them. What it leads to stays byte for byte, even a shortcut
+// to this very installation; the link goes as a link where the system can remove one so, and is
 // left and named where removing it would reach its target (Wine's links of the host).
 TEST(Uninstaller, NeverFollowsALink) {
-    TScratchFolder outside(L"uninstall-outside");
-    outside.MakeFolder(L"codecs");
-    WriteTextFile(outside / L"codecs\\codec.bin", "the user's own file");
+    enum class TLink { File, Folder, Junction };
+    using TPlace = std::function<std::wstring(const TFixtureInstallation&)>;
     const struct {
         const char* Label;
-        const wchar_t* Replaced; // the installed file or folder the link takes the place of
-        std::function<bool(TScratchFolder&, const std::wstring&)> Plant;
+        TPlace Where;
+        TLink Link;
+        const wchar_t* Target; // in the outside folder
     } cases[] = {
-        {"a file link", L"media\\codecs\\codec.bin",
-         [&](TScratchFolder& Links, const std::wstring& Link) {
-             return Links.MakeFileLink(Link, outside / L"codecs\\codec.bin");
-         }},
-        {"a folder link", L"media",
-         [&](TScratchFolder& Links, const std::wstring& Link) { return Links.MakeFolderLink(Link, outside.Path()); }},
-        {"a junction", L"media",
-         [&](TScratchFolder&, const std::wstring& Link) { return MakeJunction(Link, outside.Path()); }},
+        {"a file link", [](const auto& F) { return F.Folder() + L"\\media\\codecs\\codec.bin"; }, TLink::File,
+         L"codecs\\codec.bin"},
+        {"a folder link", [](const auto& F) { return F.Folder() + L"\\media"; }, TLink::Folder, L"codecs"},
+        {"a junction", [](const auto& F) { return F.Folder() + L"\\media"; }, TLink::Junction, L"codecs"},
+        {"a file link in the data folder", [](const auto& F) { return F.DataFolder() + L"\\codec.bin"; }, TLink::File,
+         L"codecs\\codec.bin"},
+        {"a folder link in the data folder", [](const auto& F) { return F.DataFolder() + L"\\cache"; }, TLink::Folder,
+         L"codecs"},
+        {"a shortcut file that is a link", [](const auto& F) { return F.DesktopLink(); }, TLink::File, L"Fetchora.lnk"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Label);
-        // The scratch folder makes a host link by an ASCII path only.
-        TFixtureInstallation fixture(TOverrides{}, false);
-        const std::wstring link = fixture.Folder() + L"\\" + c.Replaced;
+        TFixtureInstallation fixture;
+        TScratchFolder outside(L"uninstall-outside");
+        outside.MakeFolder(L"codecs");
+        WriteTextFile(outside / L"codecs\\codec.bin", "the user's own file");
+        TRecordingSeams seams;
+        CreateShortcut(fixture.Executable(), outside / L"Fetchora.lnk", L"Quorvane Media Fetcher", L"");
+        const std::string shortcut = FileBytes(outside / L"Fetchora.lnk");
+        const std::wstring link = c.Where(fixture);
+        DeleteFileW(link.c_str());
         RemoveTestTree(link);
         TScratchFolder links(L"uninstall-links");
-        if (!c.Plant(links, link)) {
+        const std::wstring target = outside / c.Target;
+        const bool planted = c.Link == TLink::File     ? links.MakeFileLink(link, target)
+                             : c.Link == TLink::Folder ? links.MakeFolderLink(link, target)
+                                                       : MakeJunction(link, target);
+        if (!planted) {
             // Wine 8 cannot make a junction.
-            EXPECT_STREQ(c.Label, "a junction");
+            EXPECT_EQ(c.Link, TLink::Junction);
             continue;
         }
-        ASSERT_TRUE(PathExists(fixture.Folder() + L"\\media\\codecs\\codec.bin"));
-        TRecordingSeams seams;
-        const TUninstallResult result = UninstallFixture(fixture, Options(true));
+        ASSERT_TRUE(PathExists(target));
+        const TUninstallResult result = UninstallFixture(fixture, Options(true, true));
         EXPECT_EQ(result.Exit, TUninstallExit::Success) << result.Message;
         EXPECT_EQ(FileBytes(outside / L"codecs\\codec.bin"), "the user's own file");
+        EXPECT_TRUE(FileBytes(outside / L"Fetchora.lnk") == shortcut) << "the shortcut it leads to stays whole";
         const bool left = Contains(result.Message, link + L" was left: it is a link");
         EXPECT_EQ(left, PathExists(link)) << result.Message;
-        EXPECT_FALSE(PathExists(fixture.Executable()) || PathExists(fixture.Folder() + L"\\Readme.txt"));
+        EXPECT_FALSE(PathExists(fixture.Executable()) || PathExists(fixture.Folder() + L"\\Readme.txt") ||
+                     PathExists(fixture.DataFolder() + L"\\settings.ini") || PathExists(fixture.MenuLink()));
     }
 }
 

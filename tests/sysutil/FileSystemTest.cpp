@@ -11,15 +11,6 @@ bool Contains(const std::wstring& Text, const std::wstring& Part) {
     return Text.find(Part) != std::wstring::npos;
 }
 
-// The listing entry of a path itself, as a folder walk sees it.
-WIN32_FIND_DATAW ListedEntry(const std::wstring& Path) {
-    WIN32_FIND_DATAW entry{};
-    const HANDLE find = FindFirstFileW(Path.c_str(), &entry);
-    EXPECT_NE(find, INVALID_HANDLE_VALUE) << Path;
-    FindClose(find);
-    return entry;
-}
-
 std::wstring MissingDrive() {
     const DWORD drives = GetLogicalDrives();
     for (wchar_t letter = L'Q'; letter <= L'Y'; ++letter) {
@@ -150,7 +141,16 @@ TEST(FileSystem, RemoveFolderTreeRefusesWhatIsNoFolderOfItsOwn) {
     const std::wstring tree = scratch.MakeFolder(L"tree");
     const std::wstring file = scratch.MakeFile(L"tree\\file.txt", 3);
     const std::wstring paths[] = {
-        scratch / L"missing", file, scratch / L"tr*", scratch / L"tre?", L"", L"C:\\", L"C:", L"\\",
+        scratch / L"missing",
+        file,
+        scratch / L"tr*",
+        scratch / L"tre?",
+        L"",
+        L"C:\\",
+        L"C:",
+        L"\\",
+        L"tree",
+        scratch.Path().substr(0, 3) + L"fetchora-missing\\..",
     };
     for (const std::wstring& path : paths) {
         EXPECT_THROW(RemoveFolderTree(path), EError) << path;
@@ -158,38 +158,47 @@ TEST(FileSystem, RemoveFolderTreeRefusesWhatIsNoFolderOfItsOwn) {
     EXPECT_TRUE(FileExists(file));
 }
 
+// A link inside the tree, or the tree itself, goes as a link; one that the system cannot remove
+// without reaching its target (Wine's links of the host, which it shows as a plain file or
+// folder) stays with the folders that hold it, is returned, and everything else goes.
 TEST(FileSystem, RemoveFolderTreeNeverFollowsALinkOutOfTheTree) {
     TScratchFolder scratch(L"rmlink");
     const std::wstring target = scratch.MakeFolder(L"outside");
     const std::wstring kept = scratch.MakeFile(L"outside\\kept.txt", 4);
-    const std::wstring tree = scratch.MakeFolder(L"tree");
-    scratch.MakeFolder(L"tree\\inner");
-    const std::wstring inner = scratch / L"tree\\inner\\link";
-    const std::wstring root = scratch / L"rootlink";
-    if (!scratch.MakeFolderLink(inner, target) || !scratch.MakeFolderLink(root, target)) {
-        GTEST_SKIP() << "no folder links on this system";
-    }
-    struct {
-        std::wstring Removed;
-        std::wstring Link;
-    } const cases[] = {{tree, inner}, {root, root}};
+    const struct {
+        const char* Label;
+        const wchar_t* Folder; // holds the tree
+        const wchar_t* Link;   // relative to the tree; "" the tree itself
+        bool FolderLink;       // to the folder "outside", else to its file
+    } cases[] = {
+        {"a folder link inside", L"a", L"inner\\link", true},
+        {"a file link inside", L"b", L"inner\\link.txt", false},
+        {"the tree itself a link", L"c", L"", true},
+    };
     for (const auto& c : cases) {
-        const WIN32_FIND_DATAW link = ListedEntry(c.Link);
-        ASSERT_TRUE(IsFolderLink(link)) << c.Link;
-        if (link.dwReserved0 == 0) {
-            // A host link under Wine: every Windows call would act on the target, so it stays.
-            try {
-                RemoveFolderTree(c.Removed);
-                ADD_FAILURE() << "no error for " << c.Link;
-            } catch (const EError& error) {
-                EXPECT_TRUE(Contains(error.Message(), c.Link)) << error.what();
-            }
-            EXPECT_TRUE(FolderExists(c.Link));
-        } else {
-            RemoveFolderTree(c.Removed);
-            EXPECT_EQ(GetFileAttributesW(c.Removed.c_str()), INVALID_FILE_ATTRIBUTES) << c.Removed;
+        SCOPED_TRACE(c.Label);
+        const std::wstring tree = scratch.MakeFolder(c.Folder) + L"\\tree";
+        const std::wstring link = *c.Link != 0 ? tree + L"\\" + c.Link : tree;
+        if (*c.Link != 0) {
+            scratch.MakeFolder(std::wstring(c.Folder) + L"\\tree");
+            scratch.MakeFolder(std::wstring(c.Folder) + L"\\tree\\inner");
+            scratch.MakeFile(std::wstring(c.Folder) + L"\\tree\\inner\\beside.txt", 2);
+            scratch.MakeFile(std::wstring(c.Folder) + L"\\tree\\top.txt", 2);
         }
-        EXPECT_TRUE(FileExists(kept)) << "the target stays whole";
+        if (!(c.FolderLink ? scratch.MakeFolderLink(link, target) : scratch.MakeFileLink(link, kept))) {
+            GTEST_SKIP() << "no links on this system";
+        }
+        const std::vector<std::wstring> left = RemoveFolderTree(tree);
+        EXPECT_EQ(FileBytes(kept), "xxxx") << "the target stays whole";
+        if (left.empty()) {
+            EXPECT_EQ(GetFileAttributesW(tree.c_str()), INVALID_FILE_ATTRIBUTES) << "removed as a link";
+        } else {
+            EXPECT_EQ(left, std::vector<std::wstring>{link});
+            EXPECT_NE(GetFileAttributesW(link.c_str()), INVALID_FILE_ATTRIBUTES);
+            for (const wchar_t* gone : {L"\\top.txt", L"\\inner\\beside.txt"}) {
+                EXPECT_EQ(GetFileAttributesW((tree + gone).c_str()), INVALID_FILE_ATTRIBUTES);
+            }
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "sysutil/FileSystem.h"
 #include "sysutil/Handles.h"
+#include "sysutil/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +24,10 @@ std::wstring HostPath(TWineUnixName Convert, const std::wstring& Path) {
     if (name == nullptr) {
         return std::wstring();
     }
-    const std::string hostName(name);
+    // Host paths are UTF-8, whatever the names hold.
+    const std::wstring hostName = Utf8ToWide(name);
     HeapFree(GetProcessHeap(), 0, name);
-    // Our test folders have ASCII names; the conversion back need not be general.
-    return std::wstring(hostName.begin(), hostName.end());
+    return hostName;
 }
 
 // Wine starts a host program named by its drive-Z path, but gives no handle to wait on: the
@@ -67,7 +68,9 @@ TScratchFolder::~TScratchFolder() {
         RunHostCommand(L"Z:\\bin\\rm -f \"" + HostPath(convert, link) + L"\"", link, false);
     }
     try {
-        RemoveFolderTree(FPath);
+        for (const std::wstring& link : RemoveFolderTree(FPath)) {
+            ADD_FAILURE() << "link left in the scratch folder: " << testing::PrintToString(link);
+        }
     } catch (const std::exception& error) {
         ADD_FAILURE() << "scratch folder left behind: " << error.what();
     }
@@ -116,4 +119,16 @@ bool TScratchFolder::MakeHostLink(const std::wstring& Link, const std::wstring& 
     FHostLinks.push_back(Link);
     return RunHostCommand(L"Z:\\bin\\ln -s \"" + HostPath(convert, Target) + L"\" \"" + HostPath(convert, Link) + L"\"",
                           Link, true);
+}
+
+std::string FileBytes(const std::wstring& Path) {
+    const TUniqueFileHandle file(
+        CreateFileW(Path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    std::string bytes(1 << 16, '\0');
+    DWORD read = 0;
+    if (!file || !ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr)) {
+        return "(unreadable)";
+    }
+    bytes.resize(read);
+    return bytes;
 }

@@ -1,6 +1,7 @@
-#include "product/uninstaller/InstallationFolder.h"
+#include "sysutil/LinkSafeFolder.h"
 
 #include "sysutil/Exceptions.h"
+#include "sysutil/FileSystem.h"
 #include "sysutil/Handles.h"
 #include "sysutil/PathNames.h"
 
@@ -18,27 +19,6 @@ bool IsMissing(DWORD Error) {
     return Error == ERROR_FILE_NOT_FOUND || Error == ERROR_PATH_NOT_FOUND;
 }
 
-// Where the file system has really opened the handle, without the "\\?\" prefix.
-std::wstring FinalPath(HANDLE Handle) {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetFinalPathNameByHandleW(Handle, path.data(), static_cast<DWORD>(path.size()),
-                                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-        if (length == 0) {
-            return {};
-        }
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(length + 1);
-    }
-    if (path.starts_with(L"\\\\?\\UNC\\")) {
-        return L"\\" + path.substr(7);
-    }
-    return path.starts_with(L"\\\\?\\") ? path.substr(4) : path;
-}
-
 struct TOpenedEntry {
     TUniqueFileHandle Handle;
     TEntryKind Kind = TEntryKind::Missing;
@@ -48,18 +28,18 @@ struct TOpenedEntry {
 
 } // namespace
 
-TInstallationFolder::TInstallationFolder(const std::wstring& Folder) : FFolder(ExcludeTrailingBackslash(Folder)) {
+TLinkSafeFolder::TLinkSafeFolder(const std::wstring& Folder) : FFolder(ExcludeTrailingBackslash(Folder)) {
     const TUniqueFileHandle folder(OpenEntry(FFolder, FILE_READ_ATTRIBUTES));
     if (!folder) {
         throw EOSError(GetLastError(), FFolder);
     }
-    FFinalFolder = FinalPath(folder.get());
+    FFinalFolder = FinalPathOf(folder.get());
     if (FFinalFolder.empty()) {
         throw EOSError(GetLastError(), FFolder);
     }
 }
 
-std::wstring TInstallationFolder::PathOf(const std::wstring& Relative) const {
+std::wstring TLinkSafeFolder::PathOf(const std::wstring& Relative) const {
     return JoinPath(FFolder, Relative);
 }
 
@@ -83,7 +63,7 @@ TOpenedEntry Open(const std::wstring& Path, const std::wstring& Expected, DWORD 
     const bool reparse = (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     // Wine shows a link of the host file system as a reparse point without a tag, or not at all;
     // either way it opens what the link leads to, so the final path tells.
-    const bool elsewhere = !SamePath(FinalPath(entry.Handle.get()), Expected);
+    const bool elsewhere = !SamePath(FinalPathOf(entry.Handle.get()), Expected);
     entry.SystemLink = reparse && tag.ReparseTag != 0 && IsReparseTagNameSurrogate(tag.ReparseTag) && !elsewhere;
     if (elsewhere || entry.SystemLink || (reparse && tag.ReparseTag == 0)) {
         entry.Kind = TEntryKind::Link;
@@ -95,13 +75,12 @@ TOpenedEntry Open(const std::wstring& Path, const std::wstring& Expected, DWORD 
 
 } // namespace
 
-TEntryKind TInstallationFolder::Kind(const std::wstring& Relative) const {
+TEntryKind TLinkSafeFolder::Kind(const std::wstring& Relative) const {
     return Open(PathOf(Relative), JoinPath(FFinalFolder, Relative), FILE_READ_ATTRIBUTES).Kind;
 }
 
-TRemoval TInstallationFolder::Remove(const std::wstring& Relative) const {
+TRemoval TLinkSafeFolder::Remove(const std::wstring& Relative) const {
     const std::wstring path = PathOf(Relative);
-    // The entry is checked and deleted through one handle, so nothing can be swapped between.
     TOpenedEntry entry =
         Open(path, JoinPath(FFinalFolder, Relative), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES);
     if (entry.Kind == TEntryKind::Missing) {
