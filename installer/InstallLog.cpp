@@ -57,6 +57,12 @@ TInstallLog::TInstallLog(const std::wstring& Folder) {
     WriteBytes(FFile.get(), "\xEF\xBB\xBF");
 }
 
+std::unique_ptr<TInstallLog> TInstallLog::Unwritten(const std::wstring& Problem) {
+    std::unique_ptr<TInstallLog> log(new TInstallLog);
+    log->FProblem = Problem;
+    return log;
+}
+
 void TInstallLog::Line(const std::wstring& Text) noexcept {
     try {
         const std::lock_guard lock(FLock);

@@ -5,6 +5,7 @@
 
 #include "sysutil/Handles.h"
 
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -13,6 +14,8 @@ public:
     // Creates the log in Folder. A log that cannot be created leaves Path() empty and makes
     // Line() do nothing: the installation does not depend on its log.
     explicit TInstallLog(const std::wstring& Folder);
+    // A log without a file, for the reason given.
+    static std::unique_ptr<TInstallLog> Unwritten(const std::wstring& Problem);
     TInstallLog(const TInstallLog&) = delete;
     TInstallLog& operator=(const TInstallLog&) = delete;
 
@@ -24,6 +27,8 @@ public:
     void Line(const std::wstring& Text) noexcept;
 
 private:
+    TInstallLog() = default;
+
     std::mutex FLock;
     TUniqueFileHandle FFile;
     std::wstring FPath;

@@ -270,8 +270,8 @@ std::wstring TInstallRun::StepLabel(int32_t Step) {
     return Step >= 1 && Step <= StepCount ? Steps[Step - 1].Label : L"";
 }
 
-TInstallRun::TInstallRun(const std::wstring& LogFolder, TInstallEvents Events)
-    : FLog(LogFolder), FEvents(std::move(Events)), FContext(new TInstallContext{FEvents, FLog}) {
+TInstallRun::TInstallRun(TInstallLog& Log, TInstallEvents Events)
+    : FLog(Log), FEvents(std::move(Events)), FContext(new TInstallContext{FEvents, FLog}) {
     FLog.Line(L"Installation of " + App.AppFullName + L" " + App.ProgramVersion.ToString(true) + L" into '" +
               Setup.InstallPath + L"'.");
 }

@@ -46,8 +46,8 @@ public:
     // "Prepare", "Export", "Extract", "Write", "Verify"; empty for any other number.
     static std::wstring StepLabel(int32_t Step);
 
-    // The log is created in LogFolder (the installer's working folder).
-    explicit TInstallRun(const std::wstring& LogFolder, TInstallEvents Events = {});
+    // Every step, its result and every refusal go to Log, which must outlive the run.
+    explicit TInstallRun(TInstallLog& Log, TInstallEvents Events = {});
     // Waits for a run started on its own thread; a run that did not finish is rolled back.
     ~TInstallRun();
     TInstallRun(const TInstallRun&) = delete;
@@ -72,7 +72,7 @@ public:
 private:
     void End(bool Succeeded);
 
-    TInstallLog FLog;
+    TInstallLog& FLog;
     TInstallEvents FEvents;
     std::unique_ptr<TInstallContext> FContext;
     int32_t FNext = 1;

@@ -20,39 +20,52 @@
 
 namespace {
 
+// Declared before the run that writes to it, so that it is freed after it.
+std::unique_ptr<TInstallLog> ProcessLog;
 // The run of the wizard's ticks, one per process.
 std::unique_ptr<TInstallRun> WizardRun;
 
 } // namespace
 
+TInstallLog& RunLog() {
+    if (!ProcessLog) {
+        try {
+            EstablishTempFolder();
+            ProcessLog = std::make_unique<TInstallLog>(TempFolder);
+        } catch (const EError& error) {
+            ProcessLog = TInstallLog::Unwritten(L"the working folder cannot be created: " + error.Message());
+        }
+    }
+    return *ProcessLog;
+}
+
 void RunInstallStep(int32_t Step) {
     if (!WizardRun) {
-        WizardRun = std::make_unique<TInstallRun>(TempFolder);
+        WizardRun = std::make_unique<TInstallRun>(RunLog());
     }
     WizardRun->RunStep(Step);
 }
 
 void ResetInstallRun() {
     WizardRun.reset();
+    ProcessLog.reset();
 }
 
 bool RunSilentInstallation() {
-    try {
-        EstablishTempFolder();
-    } catch (const EError& error) {
-        // The run goes on without a log.
-        ConsoleLog(L"(!) The working folder cannot be created: " + error.Message());
-    }
-    TInstallRun run(TempFolder);
+    TInstallRun run(RunLog());
     if (run.RunAll()) {
         ConsoleLog(L"(!) Installation successfull");
         return true;
     }
     ConsoleLog(L"(!) Installation has failed");
     ConsoleLog(L"(!) " + run.FailureText());
-    ConsoleLog(run.Log().Path().empty() ? L"(!) No log was written: " + run.Log().Problem()
-                                        : L"(!) The log of this run: " + run.Log().Path());
+    ShowRunLog();
     return false;
+}
+
+void ShowRunLog() {
+    const TInstallLog& log = RunLog();
+    ConsoleLog(log.Path().empty() ? L"(!) No log was written: " + log.Problem() : L"(!) The log of this run: " + log.Path());
 }
 
 void InstallTickTimer() {
@@ -121,7 +134,9 @@ void DeleteTemporaryFiles() {
 }
 
 void EstablishTempFolder() {
-    TempFolder = GetAppDataPath(L"Halvex Installer", true, true, TAppDataKind::adLocal) + L"Temp\\";
+    if (TempFolder.empty()) {
+        TempFolder = GetAppDataPath(L"Halvex Installer", true, true, TAppDataKind::adLocal) + L"Temp\\";
+    }
     if (!FolderExists(TempFolder)) {
         CreateFolderTree(TempFolder);
     }

@@ -5,13 +5,16 @@
 // A failing step sets InstallFailed and undoes the run; the caller decides when the run ends.
 #pragma once
 
+#include "installer/InstallLog.h"
+
 #include <cstdint>
 #include <string>
 
 // Performs step 1 to 5 of this process's run, each once and in order; a step after a failed
 // one, or any other number, does nothing.
 void RunInstallStep(int32_t Step);
-// Forgets this process's run (a finished one included), so that the next step 1 begins anew.
+// Forgets this process's run (a finished one included) and closes its log, so that the next
+// step 1 begins anew in a new log.
 void ResetInstallRun();
 // The silent run: every step, then "(!) Installation successfull" or "(!) Installation has
 // failed" followed by the failing step with its cause and the path of the log.
@@ -30,5 +33,11 @@ void CloseInstaller();
 // installation and its folder when nothing is left in it.
 void DeleteTemporaryFiles();
 
-// The installer's working folder (under the local application data), created when missing.
+// The installer's working folder (under the local application data unless already chosen),
+// created when missing.
 void EstablishTempFolder();
+// The log of this process, created in the working folder on first use. Without a working
+// folder it is a log without a file that says why.
+TInstallLog& RunLog();
+// The console line that names the log, or says why there is none.
+void ShowRunLog();

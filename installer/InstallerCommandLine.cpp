@@ -148,6 +148,7 @@ void ConsoleLog(const std::wstring& Text) {
     // An unattended run writes to whatever output it was given, whoever started it.
     if (Unattended) {
         sysconsole::Connect(true);
+        RunLog().Line(Text);
     }
     if (ConsoleWanted()) {
         sysconsole::QuickOutput(Text);

@@ -1,6 +1,7 @@
 #include "installer/InstallerStartup.h"
 
 #include "installer/InstallerCommandLine.h"
+#include "installer/InstallSteps.h"
 #include "installer/InstallerState.h"
 #include "installer/InstanceGuard.h"
 #include "installer/PreviousInstall.h"
@@ -54,13 +55,10 @@ void ReportError(const std::wstring& Message) {
     }
 }
 
-unsigned RunInstaller(const std::wstring& CommandLine) {
-    StartCommandLine = CommandLine;
-    Unattended = SilentRunRequested();
-    std::optional<TMessageOverride> unattendedMessages;
-    if (Unattended) {
-        unattendedMessages.emplace(UnattendedMessage);
-    }
+namespace {
+
+// The start-up; an error that ends it goes to the general error report.
+unsigned RunReported() {
     try {
         // The shortcuts of step 4 are shell link objects.
         const TComInitializer com;
@@ -70,5 +68,24 @@ unsigned RunInstaller(const std::wstring& CommandLine) {
     } catch (const std::exception& error) {
         ReportError(Utf8ToWide(error.what()));
     }
+    if (Unattended) {
+        ShowRunLog();
+    }
     return ExitInstallFailed;
+}
+
+} // namespace
+
+unsigned RunInstaller(const std::wstring& CommandLine) {
+    StartCommandLine = CommandLine;
+    Unattended = SilentRunRequested();
+    std::optional<TMessageOverride> unattendedMessages;
+    if (Unattended) {
+        unattendedMessages.emplace(UnattendedMessage);
+    }
+    const unsigned exitCode = RunReported();
+    if (Unattended) {
+        RunLog().Line(L"The installer ends with exit code " + std::to_wstring(exitCode) + L".");
+    }
+    return exitCode;
 }

@@ -74,7 +74,7 @@ protected:
     bool Install(const std::wstring& Folder) {
         ::Setup.InstallPath = Folder;
         InstallFailed = false;
-        TInstallRun run(TempFolder);
+        TInstallRun run(RunLog());
         const bool succeeded = run.RunAll();
         Failure = run.FailureText();
         return succeeded;
@@ -394,7 +394,7 @@ TEST_F(InstallSteps, TheRunnerWorksOnAThreadOfItsOwnAndReportsItsProgress) {
         const std::lock_guard guard(lock);
         progress.push_back(Done);
     };
-    TInstallRun run(TempFolder, report);
+    TInstallRun run(RunLog(), report);
     run.Start();
     EXPECT_TRUE(run.Wait()) << run.FailureText();
     EXPECT_TRUE(elsewhere);

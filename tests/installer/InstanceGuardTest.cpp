@@ -5,7 +5,14 @@
 #include "installer/InstallerState.h"
 #include "installer/InstanceGuard.h"
 
+#include "installer/InstallSteps.h"
+#include "sysutil/Exceptions.h"
+#include "sysutil/Utf8.h"
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+using ::testing::HasSubstr;
 
 namespace {
 
@@ -61,6 +68,20 @@ TEST_F(StartUp, ASecondCopyEndsUnlessForced) {
     EXPECT_EQ(Dialogs.back().Title, L"Error");
     EXPECT_NE(Dialogs.back().Text.find(L"-silent"), std::wstring::npos);
     EXPECT_EQ(App.AppName, L"Fetchora") << "the defaults were set";
+}
+
+// An error that ends the start-up reaches the general error report: in a silent run as a
+// line of the output and of the log, whose path follows, never as a window.
+TEST_F(StartUp, ASilentRunReportsAnErrorInItsLog) {
+    TempFolder = WorkFolder() + L"Temp\\";
+    const TAdminOverride failing([]() -> bool { throw EError(L"The token cannot be read."); });
+    EXPECT_EQ(RunInstaller(L"Setup.exe -silent"), ExitInstallFailed);
+    EXPECT_TRUE(Dialogs.empty());
+    ASSERT_FALSE(RunLog().Path().empty()) << RunLog().Problem();
+    const std::string log = ReadTextFile(RunLog().Path());
+    EXPECT_THAT(log, HasSubstr("<!> Error: The token cannot be read."));
+    EXPECT_THAT(log, HasSubstr("(!) The log of this run: " + WideToUtf8(RunLog().Path())));
+    EXPECT_THAT(log, HasSubstr("The installer ends with exit code 1."));
 }
 
 } // namespace

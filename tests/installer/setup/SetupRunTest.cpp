@@ -9,6 +9,7 @@
 #include "sysutil/Handles.h"
 #include "sysutil/Paths.h"
 #include "sysutil/Shortcut.h"
+#include "sysutil/Utf8.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
 
 namespace {
 
@@ -105,6 +107,24 @@ protected:
 
     static std::vector<std::wstring> SilentLines(const wchar_t* Result) {
         return {L"(!) Beginning instalation", L"(!) Installation type: silent", Result};
+    }
+
+    // The newest log in the installer's working folder: that of the last run.
+    static std::string LatestLog() {
+        const std::wstring folder = GetAppDataPath(L"Halvex Installer", true, true, TAppDataKind::adLocal) + L"Temp\\";
+        WIN32_FIND_DATAW entry{};
+        const TUniqueFindHandle find(FindFirstFileW((folder + L"Setup *.log").c_str(), &entry));
+        if (!find) {
+            ADD_FAILURE() << "no log in the working folder";
+            return {};
+        }
+        WIN32_FIND_DATAW latest = entry;
+        while (FindNextFileW(find.get(), &entry)) {
+            if (CompareFileTime(&entry.ftLastWriteTime, &latest.ftLastWriteTime) > 0) {
+                latest = entry;
+            }
+        }
+        return ReadTextFile(folder + latest.cFileName);
     }
 
     // Every file, value, key and shortcut of a complete installation into Location (as the
@@ -395,6 +415,9 @@ TEST_F(SetupRun, ASecondCopyIsRefused) {
     EXPECT_THAT(run.Lines,
                 ElementsAre(L"(!) Program is already running: A instance of the installer is already running."));
     EXPECT_EQ(run.ExitCode, 3u);
+    const std::string log = LatestLog();
+    EXPECT_THAT(log, HasSubstr("(!) Program is already running: A instance of the installer is already running."));
+    EXPECT_THAT(log, HasSubstr("The installer ends with exit code 3."));
     ExpectNothingInstalled();
 }
 
@@ -413,6 +436,9 @@ TEST_F(SetupRun, ASilentRunOverANewerVersionEndsUnlessForced) {
                                        L"anyways?",
                                        L"(!) Answered No: a silent run asks no one (-force answers Yes)"));
     EXPECT_EQ(run.ExitCode, 3u);
+    const std::string log = LatestLog();
+    EXPECT_THAT(log, HasSubstr("(!) Answered No: a silent run asks no one (-force answers Yes)"));
+    EXPECT_THAT(log, HasSubstr("The installer ends with exit code 3."));
     EXPECT_FALSE(FileExists(folder + L"\\License.txt")) << "nothing was installed";
     EXPECT_EQ(ReadRegistryValue(HKEY_CURRENT_USER, RecordKey, L"DisplayVersion")->Text, L"1.2.0");
 
@@ -433,6 +459,26 @@ TEST_F(SetupRun, UpdatesAnInstallationOfUnreadableVersion) {
                  L"(!) The installed version \"1.x\" cannot be read: updating an installation of unknown version");
     EXPECT_THAT(run.Lines, ElementsAreArray(lines));
     EXPECT_EQ(run.ExitCode, 0u);
+    ExpectInstalled(folder, HKEY_CURRENT_USER, true);
+}
+
+// A record value of another type than text cannot be read: a silent run tells the registry
+// error in a line of its output and of its log, shows no window, and updates (an empty
+// version is that of no version).
+TEST_F(SetupRun, ASilentRunTellsARegistryErrorInALine) {
+    const std::wstring folder = WorkFolder() + L"Fetchora";
+    ASSERT_EQ(RunSetup(L"-silent -user -installpath " + Quoted(folder)).ExitCode, 0u);
+    const DWORD number = 7;
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, RecordKey.c_str(), L"DisplayVersion", REG_DWORD, &number,
+                              sizeof(number)),
+              ERROR_SUCCESS);
+    const TCommandRun run = RunDirectly(SetupFolder, L"Setup.exe", L"-silent", TOutputEnd::Read);
+    const std::wstring registryError = L"(!) Information: Windows Registry Error: Cannot read from the Windows Registry";
+    std::vector<std::wstring> lines = SilentLines(L"(!) Installation successfull");
+    lines.insert(lines.begin(), registryError);
+    EXPECT_THAT(run.Lines, ElementsAreArray(lines));
+    EXPECT_EQ(run.ExitCode, 0u);
+    EXPECT_THAT(LatestLog(), HasSubstr(WideToUtf8(registryError)));
     ExpectInstalled(folder, HKEY_CURRENT_USER, true);
 }
 
