@@ -14,8 +14,6 @@ out=$build/screenshots
 mkdir -p "$out"
 "$root/scripts/wine-prefix.sh" "$out/env"
 build=$out/env . "$root/scripts/wine-env.sh"
-# Text measures as on Windows: Segoe UI is drawn with Selawik, as in the test prefix.
-wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Segoe UI' /t REG_SZ /d Selawik /f >/dev/null 2>&1
 
 shoot() { # scale-percent theme
     local dpi=$(( $1 * 96 / 100 )) name="gallery-$2-$1"

@@ -4,12 +4,15 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$1
 . "$root/scripts/wine-env.sh"
-fonts_marker="$WINEPREFIX/.fetchora-fonts-1"
+fonts_marker="$WINEPREFIX/.fetchora-fonts-2"
 
 # "Segoe UI" is missing under Wine; Selawik has its metrics, so text measures as on Windows.
+# Only its regular and bold faces: Wine tells the faces of a family apart by bold and italic
+# alone, and drew normal text with the light face that an earlier version of this step copied.
 # Applied to an existing prefix too: the marker names the version of this step.
 install_fonts() {
     cp "$root"/fonts/selawik/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    rm -f "$WINEPREFIX/drive_c/windows/Fonts/Selawik-Light.ttf"
     wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Segoe UI' /t REG_SZ /d Selawik /f >/dev/null 2>&1
     wineserver -w
     touch "$fonts_marker"
