@@ -1,12 +1,16 @@
-// The gallery: one form showing what the toolkit draws, for people to look at in screenshots
-// (scripts/screenshots.sh). Shapes and lines with alpha through GDI+, a PNG with partial
-// transparency over a colour, a JPEG, a GIF that animates and wrapped text, in the theme
-// manager's light colours, or its dark ones with "-dark". It measures in 96-DPI units and
-// scales by the form's DPI. With "-first-frame" it ends after its first painted frame and
-// prints nothing: the benchmark times that.
+// The gallery: one form showing what the toolkit and the framework draw, for people to look at
+// in screenshots (scripts/screenshots.sh). Shapes and lines with alpha, a PNG with partial
+// transparency over a colour, a JPEG, a GIF that animates, blurred pictures, text wrapped by the
+// framework and the icon font's glyphs, in the theme manager's light colours, or its dark ones
+// with "-dark". It measures in 96-DPI units and scales by the form's DPI. With "-first-frame"
+// it writes one line to its standard output after its first painted frame and ends: the
+// benchmark times that line.
+#include "framework/core/BitmapEffects.h"
+#include "framework/core/GdiShapes.h"
+#include "framework/core/TextLayout.h"
 #include "framework/core/ThemeManager.h"
-#include "sysutil/GdiPlus.h"
 #include "toolkit/Application.h"
+#include "toolkit/Bitmap.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/Form.h"
 #include "toolkit/GifImage.h"
@@ -16,12 +20,19 @@
 
 #include <windows.h>
 
-#include <string>
+#include <cstring>
+#include <string_view>
 
 namespace {
 
-TARGB WithAlpha(TColor Color, uint8_t Alpha) {
-    return (static_cast<TARGB>(Alpha) << 24) | ((Color & 0xFF) << 16) | (Color & 0xFF00) | ((Color >> 16) & 0xFF);
+// Every glyph the program draws from the icon font.
+constexpr std::wstring_view IconGlyphs = L"\xE003\xE005\xE73B\xE73C\xE73E\xE91F\xECCA\xECCC\xE915\xE70D\xE76C"
+                                         L"\xE100\xE101\xE102\xE10A\xE107\xE118\xE16F\xF167\xE97C\xE977\xF259"
+                                         L"\xE8A6\xEA3A\xEA39\xF0E3\xE8C6\xE8C8\xE77F\xE7A7\xE8B3\xE734";
+
+void WriteLine(const char* Text) {
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), Text, static_cast<DWORD>(strlen(Text)), &written, nullptr);
 }
 
 class TGalleryForm : public TForm {
@@ -29,7 +40,7 @@ public:
     TGalleryForm(TOwnerArg AOwner, bool FirstFrameOnly) : TForm(AOwner), FFirstFrameOnly(FirstFrameOnly) {
         SetCaption(L"Toolkit gallery");
         SetBorderStyle(TFormBorderStyle::None);
-        SetBounds(0, 0, 760, 440);
+        SetBounds(0, 0, 820, 440);
         SetColor(ThemeManager().SystemColor().BackGround());
         FLogo.SetResourceName(L"GALLERY_LOGO");
         FPhoto.SetResourceName(L"GALLERY_PHOTO");
@@ -38,7 +49,27 @@ public:
         if (auto* gif = dynamic_cast<TGifImage*>(FAnimation.Graphic())) {
             gif->SetAnimate(true);
         }
-        // The title bar in the theme's colours, as the framework form sets them.
+        AddTitleBar();
+    }
+
+    void Paint(TCanvas& Canvas) override {
+        const TColor foreground = ThemeManager().SystemColor().ForeGround();
+        const TColor accent = ThemeManager().AccentColor();
+        PaintShapes(Canvas, accent, foreground);
+        PaintPictures(Canvas, accent, foreground);
+        PaintBlurs(Canvas, accent, foreground);
+        PaintText(Canvas, foreground);
+        PaintIcons(Canvas, foreground);
+        if (FFirstFrameOnly && !FPainted) {
+            WriteLine("first frame\n");
+            Application().Terminate();
+        }
+        FPainted = true;
+    }
+
+private:
+    // The title bar in the theme's colours, as the framework form sets them.
+    void AddTitleBar() {
         auto& bar = Create<TTitleBarPanel>();
         const TColor background = ThemeManager().SystemColor().BackGroundInterior();
         const TColor foreground = ThemeManager().SystemColor().ForeGround();
@@ -53,18 +84,6 @@ public:
         bar.SetParent(this);
     }
 
-    void Paint(TCanvas& Canvas) override {
-        const TColor foreground = ThemeManager().SystemColor().ForeGround();
-        const TColor accent = ThemeManager().AccentColor();
-        PaintShapes(Canvas, accent, foreground);
-        PaintPictures(Canvas, accent);
-        PaintText(Canvas, foreground);
-        if (FFirstFrameOnly) {
-            Application().Terminate();
-        }
-    }
-
-private:
     int S(int Value) const { return MulDiv(Value, PixelsPerInch(), USER_DEFAULT_SCREEN_DPI); }
     // Below the title bar.
     RECT R(int Left, int Top, int Width, int Height) const {
@@ -72,79 +91,105 @@ private:
     }
     static constexpr int BarHeight = 32;
 
-    void Caption(TCanvas& Canvas, int Left, int Top, const wchar_t* Text, TColor Color) {
-        Canvas.Font().SetName(L"Segoe UI");
-        Canvas.Font().SetHeight(-S(13));
+    void SetFont(TCanvas& Canvas, const wchar_t* Name, int Height, TColor Color) {
+        Canvas.Font().SetName(Name);
+        Canvas.Font().SetHeight(-S(Height));
         Canvas.Font().SetColor(Color);
         Canvas.Brush().SetStyle(TBrushStyle::Clear);
-        RECT box = R(Left, Top, 220, 20);
-        Canvas.TextRect(box, Text, DT_SINGLELINE | DT_NOPREFIX);
     }
 
-    void RoundRect(GpGraphics* Graphics, const RECT& Box, int Radius, TARGB Fill) {
-        const TGdiPlusApi& api = GdiPlus();
-        TGdipPath path;
-        GdipCheck(api.CreatePath(0, path.put()), L"GdipCreatePath");
-        const int d = 2 * Radius;
-        const int w = Box.right - Box.left;
-        const int h = Box.bottom - Box.top;
-        api.AddPathArcI(path.get(), Box.left, Box.top, d, d, 180, 90);
-        api.AddPathArcI(path.get(), Box.left + w - d, Box.top, d, d, 270, 90);
-        api.AddPathArcI(path.get(), Box.left + w - d, Box.top + h - d, d, d, 0, 90);
-        api.AddPathArcI(path.get(), Box.left, Box.top + h - d, d, d, 90, 90);
-        api.ClosePathFigure(path.get());
-        const TGdipBrush brush = GdipSolidBrush(Fill);
-        GdipCheck(api.FillPath(Graphics, brush.get(), path.get()), L"GdipFillPath");
+    void Caption(TCanvas& Canvas, int Left, int Top, const wchar_t* Text, TColor Color) {
+        SetFont(Canvas, L"Segoe UI", 13, Color);
+        RECT box = R(Left, Top, 240, 20);
+        Canvas.TextRect(box, Text, DT_SINGLELINE | DT_NOPREFIX);
     }
 
     void PaintShapes(TCanvas& Canvas, TColor Accent, TColor Foreground) {
         Caption(Canvas, 20, 12, L"Shapes and lines with alpha", Foreground);
-        Canvas.Changing();
-        const TGdiPlusApi& api = GdiPlus();
-        const TGdipGraphics graphics = GdipGraphicsFromDC(Canvas.Handle());
-        api.SetSmoothingMode(graphics.get(), 4); // anti-aliased
-        RoundRect(graphics.get(), R(20, 40, 150, 90), S(8), WithAlpha(Accent, 255));
-        RoundRect(graphics.get(), R(80, 70, 150, 90), S(8), WithAlpha(0x3050E0, 128));
-        RoundRect(graphics.get(), R(140, 100, 100, 60), S(16), WithAlpha(Foreground, 64));
+        const TGdipBrush accent = GdipSolidBrush(ColorToARGB(Accent));
+        const TGdipBrush orange = GdipSolidBrush(ColorToARGB(0x3050E0, 128));
+        const TGdipBrush shade = GdipSolidBrush(ColorToARGB(Foreground, 64));
+        GDIRoundRect(Canvas, TRoundRect::Make(R(20, 40, 150, 90), S(16)), accent.get(), nullptr);
+        GDIRoundRect(Canvas, TRoundRect::Make(R(80, 70, 150, 90), S(16)), orange.get(), nullptr);
+        GDIRoundRect(Canvas, TRoundRect::Make(R(140, 100, 100, 60), S(32)), shade.get(), nullptr);
         for (int i = 0; i < 5; ++i) {
             const TGdipPen pen =
-                GdipSolidPen(WithAlpha(Foreground, static_cast<uint8_t>(255 - 45 * i)), S(2 + i) * 1.0f);
+                GdipSolidPen(ColorToARGB(Foreground, static_cast<uint8_t>(255 - 45 * i)), S(2 + i) * 1.0f);
             const RECT line = R(20, 180 + 14 * i, 220, -10);
-            api.DrawLineI(graphics.get(), pen.get(), line.left, line.top, line.right, line.bottom);
+            GDILine(Canvas, {{line.left, line.top}, {line.right, line.bottom}}, pen.get());
         }
-        Canvas.Changed();
     }
 
-    void PaintPictures(TCanvas& Canvas, TColor Accent) {
-        const TColor foreground = ThemeManager().SystemColor().ForeGround();
-        Caption(Canvas, 280, 12, L"PNG with alpha over a colour", foreground);
+    void PaintPictures(TCanvas& Canvas, TColor Accent, TColor Foreground) {
+        Caption(Canvas, 280, 12, L"PNG with alpha over a colour", Foreground);
         Canvas.Brush().SetStyle(TBrushStyle::Solid);
         Canvas.Brush().SetColor(Accent);
         Canvas.FillRect(R(280, 40, 120, 120));
-        DrawGraphicBlended(Canvas, R(290, 50, 100, 100), FLogo.Graphic(), 255);
-        DrawGraphicBlended(Canvas, R(410, 50, 100, 100), FLogo.Graphic(), 128);
+        // Scaled through GDI+ with smoothing: the plain stretch of the picture's own drawing is jagged.
+        DrawGraphicWithOpacity(Canvas, R(290, 50, 100, 100), FLogo.Graphic(), 255, true);
+        DrawGraphicWithOpacity(Canvas, R(410, 50, 100, 100), FLogo.Graphic(), 128, true);
 
-        Caption(Canvas, 540, 12, L"JPEG and an animated GIF", foreground);
-        Canvas.StretchDraw(R(540, 40, 90, 90), *FPhoto.Graphic());
-        Canvas.StretchDraw(R(640, 40, 90, 90), *FAnimation.Graphic());
+        Caption(Canvas, 560, 12, L"JPEG and an animated GIF", Foreground);
+        // Both pictures are 4:3.
+        Canvas.StretchDraw(R(560, 40, 96, 72), *FPhoto.Graphic());
+        Canvas.StretchDraw(R(670, 40, 96, 72), *FAnimation.Graphic());
+    }
+
+    // The logo over the accent colour, blurred once per size: the GIF repaints the form often.
+    void MakeBlurs(int Size, TColor Accent) {
+        if (FBlurSize == Size) {
+            return;
+        }
+        for (TBitmap* bitmap : {&FGaussian, &FFast}) {
+            bitmap->SetSize(Size, Size);
+            bitmap->Canvas().Brush().SetStyle(TBrushStyle::Solid);
+            bitmap->Canvas().Brush().SetColor(Accent);
+            bitmap->Canvas().FillRect({0, 0, Size, Size});
+            DrawGraphicWithOpacity(bitmap->Canvas(), {0, 0, Size, Size}, FLogo.Graphic(), 255, true);
+        }
+        // The fast blur's radius counts on its copy reduced four times.
+        GaussianBlur(FGaussian, S(8));
+        FastBlur(FFast, S(2), 4, true);
+        FBlurSize = Size;
+    }
+
+    void PaintBlurs(TCanvas& Canvas, TColor Accent, TColor Foreground) {
+        Caption(Canvas, 560, 180, L"Gaussian and fast blur", Foreground);
+        MakeBlurs(S(90), Accent);
+        Canvas.Draw(S(560), S(205 + BarHeight), FGaussian);
+        Canvas.Draw(S(670), S(205 + BarHeight), FFast);
     }
 
     void PaintText(TCanvas& Canvas, TColor Foreground) {
-        Caption(Canvas, 280, 180, L"Wrapped text", Foreground);
-        Canvas.Font().SetHeight(-S(15));
-        Canvas.Brush().SetStyle(TBrushStyle::Clear);
-        RECT box = R(280, 205, 450, 200);
-        Canvas.TextRect(box,
-                        L"Quorvane Media Fetcher installs for every user of this computer or only for you. "
-                        L"The text wraps at word boundaries inside its box and keeps to the theme's colours, "
-                        L"light or dark, at every scaling.",
-                        DT_WORDBREAK | DT_NOPREFIX);
+        Caption(Canvas, 280, 180, L"Text wrapped by the framework", Foreground);
+        const RECT box = R(280, 205, 250, 130);
+        Canvas.Brush().SetStyle(TBrushStyle::Solid);
+        Canvas.Brush().SetColor(ThemeManager().SystemColor().BackGroundInterior());
+        Canvas.FillRect(box);
+        SetFont(Canvas, L"Segoe UI", 15, Foreground);
+        DrawTextRect(Canvas, box,
+                     L"Quorvane Media Fetcher installs for every user of this computer or only for you. "
+                     L"Each line breaks at a space and keeps to the box.",
+                     {FXTextFlag::WordWrap, FXTextFlag::Center, FXTextFlag::VerticalCenter}, S(8));
+    }
+
+    void PaintIcons(TCanvas& Canvas, TColor Foreground) {
+        Caption(Canvas, 20, 345, L"Icon glyphs", Foreground);
+        SetFont(Canvas, ThemeManager().IconFont().c_str(), 20, Foreground);
+        for (size_t i = 0; i < IconGlyphs.size(); ++i) {
+            RECT cell = R(20 + 24 * static_cast<int>(i), 370, 24, 28);
+            Canvas.TextRect(cell, IconGlyphs.substr(i, 1), DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+        }
     }
 
     bool FFirstFrameOnly;
+    bool FPainted = false;
     TPicture FLogo;
     TPicture FPhoto;
     TPicture FAnimation;
+    TBitmap FGaussian;
+    TBitmap FFast;
+    int FBlurSize = 0;
 };
 
 bool HasSwitch(const wchar_t* Switch) {
