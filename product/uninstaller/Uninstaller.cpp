@@ -164,6 +164,9 @@ void TUninstallation::Check() {
         throw EError(L"The install report names the folder \"" + FReport.InstallPath +
                      L"\", but the uninstaller runs from \"" + ownFolder + L"\"; nothing was removed.");
     }
+    // Started through another path to the same folder (a short name, another drive letter),
+    // the uninstaller is still the file of the installation that must stay until it has ended.
+    FSelf = JoinPath(FFolder, FSelf.substr(FSelf.find_last_of(L'\\') + 1));
     CheckReport();
     if (FOptions.RemoveData) {
         const std::wstring dataReason = ProtectedFolderReason(FDataFolder);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -77,6 +78,25 @@ TEST(Uninstaller, SilentRunRemovesEverythingButItselfAndTheDataFolder) {
         EXPECT_EQ(Contains(result.Message, L"was kept"), !c.RemoveData) << result.Message;
         EXPECT_TRUE(seams.Questions.empty());
     }
+}
+
+// Started through another path to its folder (under Wine: drive C seen through drive Z, the
+// host's root), the uninstaller still knows itself among the installed files and leaves
+// itself to its self-deletion.
+TEST(Uninstaller, StartedThroughAnotherPathItKeepsItself) {
+    std::wstring prefix = Environment(L"WINEPREFIX");
+    if (prefix.empty()) {
+        GTEST_SKIP() << "drive C is reached through another drive only under Wine";
+    }
+    std::replace(prefix.begin(), prefix.end(), L'/', L'\\');
+    TFixtureInstallation fixture;
+    TRecordingSeams seams;
+    ASSERT_EQ(fixture.SelfPath().rfind(L"C:\\", 0), 0u) << fixture.SelfPath();
+    const std::wstring otherPath = L"Z:" + prefix + L"\\drive_c" + fixture.SelfPath().substr(2);
+    ASSERT_TRUE(PathExists(otherPath)) << otherPath;
+    const TUninstallResult result = Uninstall(otherPath, Options(true), {fixture.Name()});
+    EXPECT_EQ(result.Exit, TUninstallExit::Success) << result.Message;
+    EXPECT_TRUE(fixture.RemovedButSelf());
 }
 
 TEST(Uninstaller, AsksFirstAndRemovesNothingWhenTheAnswerIsNo) {
