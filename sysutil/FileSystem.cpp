@@ -7,6 +7,8 @@
 #include "sysutil/PathNames.h"
 #include "sysutil/TextHelpers.h"
 
+#include <winternl.h>
+
 #include <algorithm>
 #include <string_view>
 #include <vector>
@@ -20,12 +22,13 @@ namespace {
 // The attributes of what the path leads to: GetFileAttributesW reports a link itself, so a link
 // is opened, which follows it. INVALID_FILE_ATTRIBUTES when there is nothing.
 DWORD FollowedAttributes(const std::wstring& Path) {
-    const DWORD attributes = GetFileAttributesW(Path.c_str());
+    const std::wstring path = ExtendedLengthPath(Path);
+    const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
         return attributes;
     }
     // No access rights are needed to read attributes; backup semantics lets a folder be opened.
-    const TUniqueFileHandle target(CreateFileW(Path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    const TUniqueFileHandle target(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION information{};
     if (!target || !GetFileInformationByHandle(target.get(), &information)) {
@@ -102,7 +105,7 @@ TSplitPath SplitFolderPath(const std::wstring& Path) {
 std::vector<std::wstring> ListedNames(const std::wstring& Folder) {
     std::vector<std::wstring> names;
     WIN32_FIND_DATAW entry{};
-    const TUniqueFindHandle find(FindFirstFileW((Folder + L"\\*").c_str(), &entry));
+    const TUniqueFindHandle find(FindFirstFileW(ExtendedLengthPath(Folder + L"\\*").c_str(), &entry));
     if (!find) {
         RaiseLastError(Folder);
     }
@@ -139,6 +142,28 @@ void RemoveBelow(const TLinkSafeFolder& Tree, const std::wstring& Relative, std:
     }
 }
 
+// Wine answers GetFinalPathNameByHandleW from a name of at most MAX_PATH characters, and fails
+// beyond; the name of the handle's object has no such limit and gives the final path in the
+// DOS form after "\??\". Windows names a device there and has no need of this.
+std::wstring DosObjectName(HANDLE Handle) {
+    // Looked up at run time: the programs import nothing from ntdll itself.
+    using TNtQueryObject = NTSTATUS(NTAPI*)(HANDLE, OBJECT_INFORMATION_CLASS, PVOID, ULONG, PULONG);
+    const auto query = reinterpret_cast<TNtQueryObject>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryObject")));
+    std::vector<BYTE> buffer(sizeof(OBJECT_NAME_INFORMATION) + 32768 * sizeof(wchar_t));
+    ULONG length = 0;
+    if (query == nullptr ||
+        !NT_SUCCESS(query(Handle, ObjectNameInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &length))) {
+        return {};
+    }
+    const UNICODE_STRING& name = reinterpret_cast<const OBJECT_NAME_INFORMATION*>(buffer.data())->Name;
+    const std::wstring path(name.Buffer, name.Length / sizeof(wchar_t));
+    if (path.starts_with(L"\\??\\UNC\\")) {
+        return L"\\" + path.substr(7);
+    }
+    return path.starts_with(L"\\??\\") ? path.substr(4) : std::wstring();
+}
+
 } // namespace
 
 bool FolderExists(const std::wstring& Path) {
@@ -156,7 +181,7 @@ void CreateFolderTree(const std::wstring& Path) {
     std::wstring level = split.Root;
     for (const std::wstring& name : split.Names) {
         level += name;
-        if (!FolderExists(level) && !CreateDirectoryW(level.c_str(), nullptr)) {
+        if (!FolderExists(level) && !CreateDirectoryW(ExtendedLengthPath(level).c_str(), nullptr)) {
             const DWORD error = GetLastError();
             // Someone else may have made it meanwhile; a file of that name is in the way.
             if (error != ERROR_ALREADY_EXISTS || !FolderExists(level)) {
@@ -168,7 +193,7 @@ void CreateFolderTree(const std::wstring& Path) {
 }
 
 void RemoveFile(const std::wstring& Path) {
-    if (!DeleteFileW(Path.c_str())) {
+    if (!DeleteFileW(ExtendedLengthPath(Path).c_str())) {
         RaiseLastError(Path);
     }
 }
@@ -208,7 +233,7 @@ std::wstring FinalPathOf(HANDLE Handle) {
         const DWORD length = GetFinalPathNameByHandleW(Handle, path.data(), static_cast<DWORD>(path.size()),
                                                        FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
         if (length == 0) {
-            return {};
+            return GetLastError() == ERROR_MORE_DATA ? DosObjectName(Handle) : std::wstring();
         }
         if (length < path.size()) {
             path.resize(length);

@@ -10,8 +10,8 @@
 namespace {
 
 TUniqueFileHandle OpenEntry(const std::wstring& Path, DWORD Access) {
-    return TUniqueFileHandle(CreateFileW(Path.c_str(), Access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                         nullptr, OPEN_EXISTING,
+    return TUniqueFileHandle(CreateFileW(ExtendedLengthPath(Path).c_str(), Access,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                          FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 

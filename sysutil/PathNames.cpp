@@ -166,6 +166,20 @@ std::wstring NormalizePath(const std::wstring& Path) {
     return ExcludeTrailingBackslash(full);
 }
 
+std::wstring ExtendedLengthPath(const std::wstring& Path) {
+    // CreateDirectoryW keeps room for an 8.3 name below the folder.
+    constexpr size_t PlainLimit = MAX_PATH - 12;
+    if (Path.size() < PlainLimit || !IsFullyQualified(Path)) {
+        return Path;
+    }
+    const std::wstring full =
+        GrowingCall([&](wchar_t* Buffer, DWORD Size) { return GetFullPathNameW(Path.c_str(), Size, Buffer, nullptr); });
+    if (full.empty()) {
+        return Path;
+    }
+    return HasDrive(full, 0) ? L"\\\\?\\" + full : L"\\\\?\\UNC\\" + full.substr(2);
+}
+
 bool SamePath(const std::wstring& A, const std::wstring& B) {
     return CompareStringOrdinal(A.data(), static_cast<int>(A.size()), B.data(), static_cast<int>(B.size()), TRUE) ==
            CSTR_EQUAL;

@@ -31,6 +31,12 @@ std::wstring ParentFolder(const std::wstring& Path);
 // paths ("\\.\").
 std::wstring NormalizePath(const std::wstring& Path);
 
+// The form in which the file functions take a path too long for them otherwise ("\\?\C:\..."
+// or "\\?\UNC\server\share\..."), resolved first, since the system takes that form as it
+// stands, ".." and "/" included. Paths short enough even for a new folder, paths that are not
+// fully qualified and paths in that form already come back as they are.
+std::wstring ExtendedLengthPath(const std::wstring& Path);
+
 // Case-insensitive, as the file system compares names; the texts are compared as given.
 bool SamePath(const std::wstring& A, const std::wstring& B);
 

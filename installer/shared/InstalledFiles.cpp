@@ -1,10 +1,12 @@
 #include "installer/shared/InstalledFiles.h"
 
-#include "sysutil/Handles.h"
+#include "installer/shared/WholeFile.h"
+#include "sysutil/Exceptions.h"
 #include "sysutil/TextHelpers.h"
 
 #include <windows.h>
 
+#include <cstring>
 #include <unordered_map>
 
 namespace {
@@ -58,16 +60,15 @@ std::optional<std::vector<TInstalledItem>> ParseInstalledFiles(const std::wstrin
 }
 
 std::optional<std::vector<TInstalledItem>> ReadWholeInstalledFiles(const std::wstring& FileName) {
-    const TUniqueFileHandle file(
-        CreateFileW(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    LARGE_INTEGER size{};
-    if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart < 2 || size.QuadPart > 64 * 1024 * 1024) {
+    std::string bytes;
+    try {
+        bytes = ReadWholeFile(FileName, 64 * 1024 * 1024);
+    } catch (const EOSError&) {
         return std::nullopt;
     }
-    std::wstring text(static_cast<size_t>(size.QuadPart) / sizeof(wchar_t), L'\0');
-    DWORD read = 0;
-    if (!ReadFile(file.get(), text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)), &read, nullptr) ||
-        read != text.size() * sizeof(wchar_t) || text[0] != L'\uFEFF') {
+    std::wstring text(bytes.size() / sizeof(wchar_t), L'\0');
+    memcpy(text.data(), bytes.data(), text.size() * sizeof(wchar_t));
+    if (text.empty() || text[0] != L'\uFEFF') {
         return std::nullopt;
     }
     return ParseInstalledFiles(text.substr(1));

@@ -92,7 +92,7 @@ std::wstring ProtectedFolderReason(const std::wstring& Folder) {
     if (!profiles.empty() && SamePath(ParentFolder(path), profiles)) {
         return L"it is a user's profile folder";
     }
-    const DWORD attributes = GetFileAttributesW(path.c_str());
+    const DWORD attributes = GetFileAttributesW(ExtendedLengthPath(path).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
         return L"it is a link to another folder";
     }

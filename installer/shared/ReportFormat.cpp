@@ -2,12 +2,12 @@
 
 #include "installer/shared/WholeFile.h"
 #include "sysutil/Exceptions.h"
-#include "sysutil/Handles.h"
 #include "sysutil/TextHelpers.h"
 
 #include <windows.h>
 
-#include <vector>
+#include <cstring>
+#include <unordered_map>
 
 const wchar_t* const ReportFileName = L"InstallReport.ini";
 const TVersionRec ReportVersion(1, 0, 0, 0);
@@ -40,16 +40,54 @@ std::wstring FlagList(const bool (&Values)[3]) {
     return BooleanToText(Values[0]) + L"," + BooleanToText(Values[1]) + L"," + BooleanToText(Values[2]);
 }
 
+// The report's text: UTF-16 after its byte-order mark, the ANSI code page without one.
+std::wstring ReportText(const std::string& Bytes) {
+    if (Bytes.starts_with("\xFF\xFE")) {
+        std::wstring text((Bytes.size() - 2) / sizeof(wchar_t), L'\0');
+        memcpy(text.data(), Bytes.data() + 2, text.size() * sizeof(wchar_t));
+        return text;
+    }
+    const int length = MultiByteToWideChar(CP_ACP, 0, Bytes.data(), static_cast<int>(Bytes.size()), nullptr, 0);
+    std::wstring text(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, Bytes.data(), static_cast<int>(Bytes.size()), text.data(), length);
+    return text;
+}
+
+std::wstring TrimBlanks(const std::wstring& Text) {
+    const size_t first = Text.find_first_not_of(L" \t\r");
+    return first == std::wstring::npos ? std::wstring()
+                                       : Text.substr(first, Text.find_last_not_of(L" \t\r") - first + 1);
+}
+
+// Read as the system's profile functions read a file, which take no path beyond MAX_PATH: names
+// in any letter case with the blanks around them ignored, the first of two equal keys, a value
+// without the quotation marks around it.
 class TReportReader {
 public:
-    explicit TReportReader(const std::wstring& FileName) : FFileName(FileName) {}
+    explicit TReportReader(const std::wstring& FileName) : FFileName(FileName) {
+        std::string bytes;
+        try {
+            bytes = ReadWholeFile(FileName, MaxReportSize);
+        } catch (const EOSError& error) {
+            throw EError(L"The install report " + FileName + L" cannot be read. " +
+                         SystemErrorMessage(error.ErrorCode()));
+        }
+        std::wstring section;
+        for (const std::wstring& line : SplitText(ReportText(bytes), L"\n")) {
+            const std::wstring text = TrimBlanks(line);
+            const size_t equals = text.find(L'=');
+            if (text.starts_with(L"[")) {
+                section = LowerText(TrimBlanks(text.substr(1, text.find(L']') - 1)));
+            } else if (equals != std::wstring::npos) {
+                FValues.emplace(section + L"\n" + LowerText(TrimBlanks(text.substr(0, equals))),
+                                Unquoted(TrimBlanks(text.substr(equals + 1))));
+            }
+        }
+    }
 
     std::wstring Text(const wchar_t* Section, const wchar_t* Key) const {
-        // Paths may be long; the profile functions cut a value at the buffer's size.
-        std::vector<wchar_t> buffer(32768);
-        const DWORD length = GetPrivateProfileStringW(Section, Key, L"", buffer.data(),
-                                                      static_cast<DWORD>(buffer.size()), FFileName.c_str());
-        return std::wstring(buffer.data(), length);
+        const auto value = FValues.find(LowerText(Section) + L"\n" + LowerText(Key));
+        return value == FValues.end() ? std::wstring() : value->second;
     }
 
     std::wstring Required(const wchar_t* Section, const wchar_t* Key) const {
@@ -73,18 +111,18 @@ public:
     }
 
 private:
-    std::wstring FFileName;
-};
+    // A report is a few hundred bytes; anything much larger is not one.
+    static constexpr size_t MaxReportSize = 1024 * 1024;
 
-// The profile functions answer a missing or locked file with the default values, which
-// would read as an empty report: the file is opened first to tell the two apart.
-void CheckReadable(const std::wstring& FileName) {
-    TUniqueFileHandle file(CreateFileW(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) {
-        throw EError(L"The install report " + FileName + L" cannot be read. " + SystemErrorMessage(GetLastError()));
+    static std::wstring Unquoted(const std::wstring& Value) {
+        const bool quoted =
+            Value.size() >= 2 && (Value.front() == L'"' || Value.front() == L'\'') && Value.back() == Value.front();
+        return quoted ? Value.substr(1, Value.size() - 2) : Value;
     }
-}
+
+    std::wstring FFileName;
+    std::unordered_map<std::wstring, std::wstring> FValues; // by "section\nkey", in lower case
+};
 
 // A file name of its own: no folders, no device or stream syntax.
 bool IsPlainName(const std::wstring& Name) {
@@ -121,7 +159,6 @@ void TInstallReport::Write(const std::wstring& FileName) const {
 }
 
 TInstallReport TInstallReport::Read(const std::wstring& FileName) {
-    CheckReadable(FileName);
     const TReportReader reader(FileName);
     TInstallReport report;
 

@@ -31,7 +31,7 @@ constexpr uint8_t Desktop = 5;
 // links, letter case).
 bool SameFolder(const std::wstring& A, const std::wstring& B) {
     const auto identify = [](const std::wstring& Path, BY_HANDLE_FILE_INFORMATION& Info) {
-        TUniqueFileHandle folder(CreateFileW(Path.c_str(), FILE_READ_ATTRIBUTES,
+        TUniqueFileHandle folder(CreateFileW(ExtendedLengthPath(Path).c_str(), FILE_READ_ATTRIBUTES,
                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         return folder && GetFileInformationByHandle(folder.get(), &Info) != FALSE;
@@ -67,7 +67,7 @@ bool IsBelow(const std::wstring& Path, const std::wstring& Folder) {
 // Whether Folder holds anything but the file Self.
 bool HoldsMoreThanSelf(const std::wstring& Folder, const std::wstring& Self) {
     WIN32_FIND_DATAW entry;
-    const TUniqueFindHandle find(FindFirstFileW((Folder + L"\\*").c_str(), &entry));
+    const TUniqueFindHandle find(FindFirstFileW(ExtendedLengthPath(Folder + L"\\*").c_str(), &entry));
     if (!find) {
         return false;
     }

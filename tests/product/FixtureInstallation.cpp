@@ -51,8 +51,8 @@ const wchar_t* const ReportLayout[][2] = {
 } // namespace
 
 void WriteTextFile(const std::wstring& Path, const std::string& Bytes) {
-    TUniqueFileHandle file(
-        CreateFileW(Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    TUniqueFileHandle file(CreateFileW(ExtendedLengthPath(Path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
     if (!file || !WriteFile(file.get(), Bytes.data(), static_cast<DWORD>(Bytes.size()), &written, nullptr) ||
         written != Bytes.size()) {
@@ -61,7 +61,7 @@ void WriteTextFile(const std::wstring& Path, const std::string& Bytes) {
 }
 
 bool PathExists(const std::wstring& Path) {
-    return GetFileAttributesW(Path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(ExtendedLengthPath(Path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 std::wstring UniqueTempFolder(const std::wstring& Tag) {
@@ -121,14 +121,15 @@ bool MakeJunction(const std::wstring& Link, const std::wstring& Target) {
 }
 
 TFixtureInstallation::TFixtureInstallation(const TOverrides& Overrides, bool Utf16Report,
-                                           const std::wstring& ProductName) {
+                                           const std::wstring& ProductName, bool LongFolder) {
     FName = ProductName.empty() ? UniqueName() : ProductName;
     FBase = UniqueTempFolder(L"Uninstall 100%");
     FFolder = FBase + (Utf16Report ? L"\\\u0141ukasz \u5F20\u4E09 Quorvane" : L"\\Quorvane Media Fetcher");
-    FData = ExcludeTrailingBackslash(GetAppDataPath(FName, true, true, TAppDataKind::adLocal));
-    for (const std::wstring& folder : {FFolder, FFolder + L"\\media", FFolder + L"\\media\\codecs"}) {
-        MakeFolder(folder);
+    while (LongFolder && FFolder.size() <= MAX_PATH) {
+        FFolder += L"\\Quorvane Media Fetcher Library";
     }
+    FData = ExcludeTrailingBackslash(GetAppDataPath(FName, true, true, TAppDataKind::adLocal));
+    CreateFolderTree(FFolder + L"\\media\\codecs");
     WriteTextFile(Executable(), "MZ demo product");
     WriteTextFile(SelfPath(), "MZ uninstaller");
     WriteTextFile(FFolder + L"\\Readme.txt", "Quorvane Media Fetcher\r\n");
@@ -136,7 +137,13 @@ TFixtureInstallation::TFixtureInstallation(const TOverrides& Overrides, bool Utf
     SetFileAttributesW((FFolder + L"\\License.txt").c_str(), FILE_ATTRIBUTE_READONLY);
     WriteTextFile(FFolder + L"\\media\\codecs\\codec.bin", std::string(4096, '\x5A'));
     WriteTextFile(FData + L"\\settings.ini", "[Fetcher]\r\nFolder=C:\\Media\r\n");
-    WriteReport(Overrides, Utf16Report);
+    // A shortcut holds no target beyond MAX_PATH: an installation that deep has none.
+    TOverrides overrides = Overrides;
+    if (LongFolder) {
+        overrides.emplace(L"Configuration/Shortcut-Menu", L"0");
+        overrides.emplace(L"Configuration/Shortcut-Desktop", L"0");
+    }
+    WriteReport(overrides, Utf16Report);
     std::vector<TInstalledItem> items{{L"media", true, false}, {L"media\\codecs", true, false}};
     for (const std::wstring& file : InstalledFiles()) {
         items.push_back({file, false, false});
@@ -144,8 +151,10 @@ TFixtureInstallation::TFixtureInstallation(const TOverrides& Overrides, bool Utf
     WriteList(WideToUtf8(InstalledFilesText(items)));
 
     const TComInitializer com;
-    CreateShortcut(Executable(), MenuLink(), L"Quorvane Media Fetcher", L"");
-    CreateShortcut(Executable(), DesktopLink(), L"Quorvane Media Fetcher", L"");
+    if (!LongFolder) {
+        CreateShortcut(Executable(), MenuLink(), L"Quorvane Media Fetcher", L"");
+        CreateShortcut(Executable(), DesktopLink(), L"Quorvane Media Fetcher", L"");
+    }
 
     TUniqueKey key;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, RecordKey().c_str(), 0, nullptr, 0, KEY_WRITE | KEY_WOW64_64KEY, nullptr,
@@ -255,7 +264,7 @@ bool TFixtureInstallation::Intact() const {
 bool TFixtureInstallation::RemovedButSelf() const {
     std::vector<std::wstring> left;
     WIN32_FIND_DATAW entry;
-    TUniqueFindHandle find(FindFirstFileW((FFolder + L"\\*").c_str(), &entry));
+    TUniqueFindHandle find(FindFirstFileW(ExtendedLengthPath(FFolder + L"\\*").c_str(), &entry));
     if (find) {
         do {
             const std::wstring name = entry.cFileName;

@@ -17,9 +17,10 @@ public:
     // Report values by "Section/Key", replacing the ones the installation would record.
     using TOverrides = std::map<std::wstring, std::wstring>;
 
-    // An ANSI report cannot hold every character, so its folder is named in plain ASCII.
+    // An ANSI report cannot hold every character, so its folder is named in plain ASCII. A long
+    // folder lies deeper than the plain file functions reach (MAX_PATH); it has no shortcuts.
     explicit TFixtureInstallation(const TOverrides& Overrides = {}, bool Utf16Report = true,
-                                  const std::wstring& ProductName = L"");
+                                  const std::wstring& ProductName = L"", bool LongFolder = false);
     ~TFixtureInstallation();
     TFixtureInstallation(const TFixtureInstallation&) = delete;
     TFixtureInstallation& operator=(const TFixtureInstallation&) = delete;

@@ -65,10 +65,12 @@ TEST(Uninstaller, SilentRunRemovesEverythingButItselfAndTheDataFolder) {
     const struct {
         bool Utf16Report;
         bool RemoveData;
-    } cases[] = {{true, false}, {true, true}, {false, false}};
+        bool LongFolder;
+    } cases[] = {{true, false, false}, {true, true, false}, {false, false, false}, {true, true, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "UTF-16 report " << c.Utf16Report << ", -removedata " << c.RemoveData);
-        TFixtureInstallation fixture(TOverrides{}, c.Utf16Report);
+        SCOPED_TRACE(testing::Message() << "UTF-16 report " << c.Utf16Report << ", -removedata " << c.RemoveData
+                                        << ", long folder " << c.LongFolder);
+        TFixtureInstallation fixture(TOverrides{}, c.Utf16Report, L"", c.LongFolder);
         TRecordingSeams seams;
         const TUninstallResult result = UninstallFixture(fixture, Options(true, c.RemoveData));
         EXPECT_EQ(result.Exit, TUninstallExit::Success) << result.Message;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 namespace {
 
 struct TTextCase {
@@ -78,6 +80,32 @@ TEST(PathNames, NormalizesOnlyFullyQualifiedPaths) {
     };
     for (const TTextCase& c : cases) {
         EXPECT_EQ(NormalizePath(c.Path), c.Expected) << c.Path;
+    }
+}
+
+// Only a path too long for the plain file functions (a new folder needs room for an 8.3 name
+// below it) takes the extended-length form, and it is resolved first.
+TEST(PathNames, GivesOnlyLongPathsTheExtendedLengthForm) {
+    std::wstring deep;
+    while (deep.size() < MAX_PATH) {
+        deep += L"\\\u0141ukasz \u5F20\u4E09 Media";
+    }
+    const std::wstring limit = L"C:\\" + std::wstring(MAX_PATH - 16, L'a');
+    const struct {
+        std::wstring Path;
+        std::wstring Expected;
+    } cases[] = {
+        {L"C:" + deep, L"\\\\?\\C:" + deep},
+        {L"C:\\Fetchora\\..\\" + deep.substr(1) + L"/x", L"\\\\?\\C:" + deep + L"\\x"},
+        {L"\\\\server\\share" + deep, L"\\\\?\\UNC\\server\\share" + deep},
+        {L"\\\\?\\C:" + deep, L"\\\\?\\C:" + deep},
+        {deep.substr(1), deep.substr(1)},
+        {limit, limit},
+        {limit + L"a", L"\\\\?\\" + limit + L"a"},
+        {L"C:\\Fetchora", L"C:\\Fetchora"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ExtendedLengthPath(c.Path), c.Expected) << c.Path.size();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "sysutil/FileSystem.h"
 #include "sysutil/Handles.h"
+#include "sysutil/PathNames.h"
 #include "sysutil/Utf8.h"
 
 #include <gtest/gtest.h>
@@ -122,8 +123,8 @@ bool TScratchFolder::MakeHostLink(const std::wstring& Link, const std::wstring& 
 }
 
 std::string FileBytes(const std::wstring& Path) {
-    const TUniqueFileHandle file(
-        CreateFileW(Path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    const TUniqueFileHandle file(CreateFileW(ExtendedLengthPath(Path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                             OPEN_EXISTING, 0, nullptr));
     std::string bytes(1 << 16, '\0');
     DWORD read = 0;
     if (!file || !ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr)) {
