@@ -480,8 +480,10 @@ LRESULT TWinControl::OnPaint() {
 void TWinControl::PaintWindow(HDC DC) {
     TCanvas canvas;
     canvas.SetHandle(DC);
-    canvas.Brush().SetColor(FColor);
-    canvas.FillRect(ClientRect());
+    if (!FOpaque) {
+        canvas.Brush().SetColor(FColor);
+        canvas.FillRect(ClientRect());
+    }
     Paint(canvas);
     canvas.SetHandle(nullptr);
     for (TControl* control : FControls) {

@@ -83,8 +83,11 @@ protected:
     void WindowDestroyed() override;
     // The focus arrived or left.
     virtual void FocusChanged(bool Gained);
-    // Paints the background colour, the control and then its windowless children.
+    // Paints the background colour (unless the control is opaque), the control and then its
+    // windowless children.
     virtual void PaintWindow(HDC DC);
+    // The control paints every pixel of its area itself: no background fill first.
+    void SetOpaque(bool Value) { FOpaque = Value; }
     virtual void KeyDown(WORD Key, TShiftState Shift);
     virtual void KeyPress(wchar_t Char);
 
@@ -113,6 +116,7 @@ private:
     TColor FColor;
     bool FTabStop = false;
     bool FCaptureMouse = true;
+    bool FOpaque = false;
     bool FTracking = false;
     int FAlignLevel = 0;
     bool FAlignPending = false;

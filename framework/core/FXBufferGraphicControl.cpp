@@ -1,0 +1,81 @@
+#include "framework/core/FXBufferGraphicControl.h"
+
+#include "framework/core/FXWindowsControl.h"
+
+#include <algorithm>
+
+FXBufferGraphicControl::FXBufferGraphicControl(TOwnerArg AOwner) : TControl(AOwner) {}
+
+void FXBufferGraphicControl::Invalidate() {
+    TControl::Invalidate();
+    if (Parent() == nullptr || Destroying()) {
+        return;
+    }
+    const int width = std::max(Width(), 0);
+    const int height = std::max(Height(), 0);
+    if (Buffer().Width() != width || Buffer().Height() != height) {
+        BufferBitmap().SetSize(width, height);
+    }
+    PaintBuffer();
+}
+
+void FXBufferGraphicControl::PaintBuffer() {
+    RaisePaintBuffer(this);
+}
+
+void FXBufferGraphicControl::InvalidateControlsAbove() {
+    InvalidateSeeThroughAbove(*this, true);
+}
+
+void FXBufferGraphicControl::Paint(TCanvas& Canvas) {
+    Canvas.Draw(0, 0, Buffer());
+    if (!Loading()) {
+        InvalidateControlsAbove();
+    }
+    RaisePaint(this);
+}
+
+void FXBufferGraphicControl::SetState(FXControlState AState) {
+    if (Interaction().Set(AState)) {
+        InteractionStateChanged(AState);
+    }
+}
+
+void FXBufferGraphicControl::MouseEnter() {
+    SetState(FXControlState::Hover);
+    TControl::MouseEnter();
+}
+
+void FXBufferGraphicControl::MouseLeave() {
+    SetState(FXControlState::None);
+    TControl::MouseLeave();
+}
+
+void FXBufferGraphicControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TControl::MouseDown(Button, Shift, X, Y);
+    SetState(StateAfterPress(InteractionState(), Button));
+}
+
+void FXBufferGraphicControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TControl::MouseUp(Button, Shift, X, Y);
+    SetState(FXControlState::Hover);
+    if (Button == TMouseButton::Right) {
+        OpenPopupMenu(X, Y);
+    }
+}
+
+void FXBufferGraphicControl::OpenPopupMenu(int X, int Y) {
+    if (PopupMenu() != nullptr) {
+        PopupAt(ClientToScreen({X, Y}));
+    }
+}
+
+void FXBufferGraphicControl::Loaded() {
+    TControl::Loaded();
+    ComponentCreated();
+}
+
+void FXBufferGraphicControl::Resized() {
+    TControl::Resized();
+    Invalidate();
+}
