@@ -19,6 +19,7 @@ void THintWindow::CreateParams(TCreateParams& Params) {
     Params.Style = WS_POPUP | WS_BORDER;
     Params.ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
     Params.Parent = nullptr;
+    Params.DropShadow = true;
 }
 
 RECT THintWindow::CalcHintRect(int MaxWidth, const std::wstring& Hint) {

@@ -6,6 +6,7 @@
 namespace {
 
 const wchar_t* const ClassName = L"FetchoraWindow";
+const wchar_t* const ShadowClassName = L"FetchoraShadowWindow";
 
 TWindowBase* FromHandle(HWND Window) {
     return reinterpret_cast<TWindowBase*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
@@ -29,22 +30,25 @@ UINT WindowDpi(HWND Window) {
     return dpi > 0 ? static_cast<UINT>(dpi) : USER_DEFAULT_SCREEN_DPI;
 }
 
-const wchar_t* TWindowBase::WindowClass() {
-    // Once per process; the error code is kept, since later calls would find a stale one.
-    static const DWORD error = [] {
+const wchar_t* TWindowBase::WindowClass(bool DropShadow) {
+    const auto registerClass = [](const wchar_t* Name, UINT Style) {
         WNDCLASSEXW windowClass = {};
         windowClass.cbSize = sizeof(windowClass);
-        windowClass.style = CS_DBLCLKS;
+        windowClass.style = Style;
         windowClass.lpfnWndProc = &TWindowBase::Trampoline;
         windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.lpszClassName = ClassName;
+        windowClass.lpszClassName = Name;
         return RegisterClassExW(&windowClass) != 0 ? DWORD{ERROR_SUCCESS} : GetLastError();
-    }();
+    };
+    // Once per process each; the error code is kept, since later calls would find a stale one.
+    static const DWORD plainError = registerClass(ClassName, CS_DBLCLKS);
+    static const DWORD shadowError = registerClass(ShadowClassName, CS_DBLCLKS | CS_DROPSHADOW);
+    const DWORD error = DropShadow ? shadowError : plainError;
     if (error != ERROR_SUCCESS) {
         throw EOSError(error, L"(registering the window class)");
     }
-    return ClassName;
+    return DropShadow ? ShadowClassName : ClassName;
 }
 
 TWindowBase::~TWindowBase() {
@@ -53,7 +57,7 @@ TWindowBase::~TWindowBase() {
 
 void TWindowBase::CreateWindowHandle(const TCreateParams& Params) {
     const bool own = Params.ClassName.empty();
-    const wchar_t* className = own ? WindowClass() : Params.ClassName.c_str();
+    const wchar_t* className = own ? WindowClass(Params.DropShadow) : Params.ClassName.c_str();
     // Our class attaches the object on WM_NCCREATE (the messages before it need no handler); a
     // system window is attached right after its creation.
     HWND window = CreateWindowExW(Params.ExStyle, className, Params.Caption.c_str(), Params.Style, Params.X, Params.Y,

@@ -34,6 +34,8 @@ struct TCreateParams {
     int Height = 0;
     // The parent of a child window, the owner of a top-level one, or HWND_MESSAGE.
     HWND Parent = nullptr;
+    // The toolkit's class with the system's drop shadow (CS_DROPSHADOW), for popups.
+    bool DropShadow = false;
 };
 
 class TWindowBase {
@@ -44,8 +46,8 @@ public:
     // Destroys the window, if it still exists.
     virtual ~TWindowBase();
 
-    // The toolkit's window class, registered once per process.
-    static const wchar_t* WindowClass();
+    // The toolkit's window class, plain or with a drop shadow, each registered once per process.
+    static const wchar_t* WindowClass(bool DropShadow = false);
 
     HWND Handle() const noexcept { return FHandle; }
     bool HandleAllocated() const noexcept { return FHandle != nullptr; }
