@@ -11,6 +11,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 namespace {
 
 FXThemeManager* Instance = nullptr;
@@ -180,9 +182,26 @@ void FXThemeManager::UpdateSettingsAt(uint64_t NowMs) {
 }
 
 void FXThemeManager::NotifyUpdate() {
-    // The count is read on every round: a form's re-theme may close forms.
-    for (int i = 0; i < Application().FormCount(); ++i) {
-        if (auto* control = dynamic_cast<FXControl*>(Application().Forms(i))) {
+    // A form's re-theme may close forms, which shifts the list: walk a copy of it, and skip the
+    // forms that have closed meanwhile, so every form still open is re-themed exactly once.
+    TApplication& application = Application();
+    std::vector<TForm*> forms;
+    for (int i = 0; i < application.FormCount(); ++i) {
+        forms.push_back(application.Forms(i));
+    }
+    const auto stillOpen = [&application](const TForm* Form) {
+        for (int i = 0; i < application.FormCount(); ++i) {
+            if (application.Forms(i) == Form) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (TForm* form : forms) {
+        if (!stillOpen(form)) {
+            continue;
+        }
+        if (auto* control = dynamic_cast<FXControl*>(form)) {
             control->UpdateTheme(true);
         }
     }

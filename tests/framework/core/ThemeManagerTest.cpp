@@ -257,14 +257,30 @@ TEST_F(ThemeManagerTest, MeasuredUpdatesRecomputeAtMostOncePerSecond) {
     EXPECT_EQ(form.Updates, 2);
 }
 
-TEST_F(ThemeManagerTest, ARethemeThatClosesAFormEndsTheRoundSafely) {
-    TThemedForm first;
-    auto second = std::make_unique<TThemedForm>();
-    TThemedForm third;
-    first.OnUpdate = [&second] { second.reset(); };
-    EXPECT_NO_THROW(ThemeManager().NotifyUpdate());
-    EXPECT_EQ(first.Updates, 1);
-    EXPECT_EQ(third.Updates, 1);
+TEST_F(ThemeManagerTest, EveryFormStillOpenIsRethemedOnceWhenARethemeClosesAForm) {
+    // Which form's re-theme closes which: the next one, or one already re-themed.
+    const struct {
+        int Closing;
+        int Closed;
+    } cases[] = {{0, 1}, {1, 0}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(testing::Message() << "form " << test.Closing << " closes form " << test.Closed);
+        std::unique_ptr<TThemedForm> forms[3];
+        int updates[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            forms[i] = std::make_unique<TThemedForm>();
+            forms[i]->OnUpdate = [&updates, i] { ++updates[i]; };
+        }
+        TThemedForm* closing = forms[test.Closing].get();
+        closing->OnUpdate = [&] {
+            ++updates[test.Closing];
+            forms[test.Closed].reset();
+        };
+        EXPECT_NO_THROW(ThemeManager().NotifyUpdate());
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(updates[i], i == test.Closed && test.Closed > test.Closing ? 0 : 1) << "form " << i;
+        }
+    }
 }
 
 TEST_F(ThemeManagerTest, LoadsColorSetsFromThePalette) {
