@@ -252,7 +252,8 @@ void FXButton::UpdateLayout() {
         FIndicatorRect.left = FCaptionRect.right - column;
         FCaptionRect.right -= column + ContentGap;
     }
-    if (!FImage->Enabled()) {
+    // The icon shown decides, so a state icon gets its place even beside a caption without one.
+    if (!DisplayedImage().Enabled()) {
         // Without an icon the caption always wraps and sits in the middle vertically.
         FTextRect = FCaptionRect;
         FTextFlags = FXTextFlags{FXTextFlag::WordWrap, FXTextFlag::VerticalCenter}.With(
@@ -694,7 +695,7 @@ void FXButton::Resized() {
 
 void FXButton::ApplyScaling(float Scaling) {
     FXWindowsControl::ApplyScaling(Scaling);
-    FImageScale *= Scaling;
+    // ImageScale stays: it counts in line heights, and the font has scaled already.
     FLineWidth *= Scaling;
     FBorderWidth *= Scaling;
     FScale *= Scaling;

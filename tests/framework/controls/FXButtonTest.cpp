@@ -366,7 +366,6 @@ int PixelsNear(const TBitmap& Face, const RECT& Box, TColor Color) {
 
 TEST_F(FXButtonTest, TheStateIconIsDrawnInTheIconBoxInTheCaptionsColour) {
     FXButton& button = Add({10, 10, 170, 50});
-    button.Image().SetEnabled(true);
     button.StateImage().SetEnabled(true);
     button.StateImage().SetSelectSegoe(L"\xE73E");
     button.SetStateText(L"Done");
@@ -562,9 +561,11 @@ TEST_F(FXButtonTest, AutoStateToggleFlipsWithoutADurationAndShowsTheStateAgainWi
 TEST_F(FXButtonTest, ScalingWidensTheDecorationAndTheMargin) {
     FXButton& button = Add();
     button.SetMargin(3);
+    button.Image().SetEnabled(true);
     button.ChangeScale(3, 2);
     EXPECT_FLOAT_EQ(button.LineWidth(), 4.5f);
-    EXPECT_FLOAT_EQ(button.ImageScale(), 1.875f);
+    EXPECT_EQ(Width(button.ImageRect()), std::lround(Measure(button).LineHeight * 1.25))
+        << "the icon grows with the font, once";
     EXPECT_FLOAT_EQ(button.BorderWidth(), 1.5f);
     EXPECT_EQ(button.Margin(), 5);
     EXPECT_EQ(button.CaptionRect().left, 5 + 5 + 5) << "the layout follows";
