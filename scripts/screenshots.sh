@@ -23,7 +23,7 @@ shoot() { # scale-percent theme
     wineserver -w
     local switch=""
     [ "$2" = dark ] && switch=-dark
-    xvfb-run -a -s "-screen 0 1280x800x24 -dpi $dpi" bash -c "
+    xvfb-run -a -s "-screen 0 1280x1024x24 -dpi $dpi" bash -c "
         wine '$gallery' $switch &
         sleep 6
         import -window root '$out/$name.png'

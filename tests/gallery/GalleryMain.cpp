@@ -2,9 +2,10 @@
 // in screenshots (scripts/screenshots.sh). Shapes and lines with alpha, a PNG with partial
 // transparency over a colour, a JPEG, a GIF that animates, blurred pictures, text wrapped by the
 // framework and the icon font's glyphs, in the theme manager's light colours, or its dark ones
-// with "-dark". It measures in 96-DPI units and scales by the form's DPI. With "-first-frame"
+// with "-dark", and the framework's buttons in every kind and state. It measures in 96-DPI units and scales by the form's DPI. With "-first-frame"
 // it writes one line to its standard output after its first painted frame and ends: the
 // benchmark times that line.
+#include "framework/controls/FXButton.h"
 #include "framework/core/BitmapEffects.h"
 #include "framework/core/GdiShapes.h"
 #include "framework/core/TextLayout.h"
@@ -40,7 +41,7 @@ public:
     TGalleryForm(TOwnerArg AOwner, bool FirstFrameOnly) : TForm(AOwner), FFirstFrameOnly(FirstFrameOnly) {
         SetCaption(L"Toolkit gallery");
         SetBorderStyle(TFormBorderStyle::None);
-        SetBounds(0, 0, 820, 440);
+        SetBounds(0, 0, 820, 640);
         SetColor(ThemeManager().SystemColor().BackGround());
         FLogo.SetResourceName(L"GALLERY_LOGO");
         FPhoto.SetResourceName(L"GALLERY_PHOTO");
@@ -50,6 +51,7 @@ public:
             gif->SetAnimate(true);
         }
         AddTitleBar();
+        AddButtons();
     }
 
     void Paint(TCanvas& Canvas) override {
@@ -60,6 +62,7 @@ public:
         PaintBlurs(Canvas, accent, foreground);
         PaintText(Canvas, foreground);
         PaintIcons(Canvas, foreground);
+        Caption(Canvas, 20, 420, L"Buttons: none, hover, press", foreground);
         if (FFirstFrameOnly && !FPainted) {
             WriteLine("first frame\n");
             Application().Terminate();
@@ -82,6 +85,49 @@ private:
             bar.SetSlotColor(slot, foreground);
         }
         bar.SetParent(this);
+    }
+
+    // Each kind in each interaction state, a row per state; then toggles, a disabled button, a
+    // state caption and icons. In 96-DPI units: the form scales its controls.
+    void AddButtons() {
+        struct TSample {
+            const wchar_t* Text;
+            FXButtonKind Kind;
+        };
+        const TSample kinds[] = {{L"Normal", FXButtonKind::Normal},     {L"Accent", FXButtonKind::Accent},
+                                 {L"Toggle", FXButtonKind::Toggle},     {L"Menu", FXButtonKind::Dropdown},
+                                 {L"Link", FXButtonKind::Link},         {L"Flat", FXButtonKind::Flat}};
+        const FXControlState states[] = {FXControlState::None, FXControlState::Hover, FXControlState::Press};
+        auto add = [this](int Column, int Row, const wchar_t* Text, FXButtonKind Kind) -> FXButton& {
+            auto& button = Create<FXButton>();
+            button.SetAnimation(false);
+            button.SetBounds(20 + 130 * Column, 450 + BarHeight + 38 * Row, 120, 32);
+            button.SetText(Text);
+            button.SetButtonKind(Kind);
+            button.SetParent(this);
+            return button;
+        };
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 6; ++column) {
+                add(column, row, kinds[column].Text, kinds[column].Kind).SetState(states[row]);
+            }
+        }
+        add(0, 3, L"Unchecked", FXButtonKind::Toggle);
+        add(1, 3, L"Checked", FXButtonKind::Toggle).SetChecked(true);
+        add(2, 3, L"Disabled", FXButtonKind::Accent).SetEnabled(false);
+        FXButton& state = add(3, 3, L"Install", FXButtonKind::Accent);
+        state.SetStateText(L"Success");
+        state.StateImage().SetEnabled(true);
+        state.StateImage().SetSelectSegoe(L"\xE73E");
+        state.SetStateDuration(0);
+        state.SetStateEnabled(true);
+        FXButton& download = add(4, 3, L"Download", FXButtonKind::Normal);
+        download.Image().SetEnabled(true);
+        download.Image().SetSelectSegoe(L"\xE118");
+        // The selection was changed in place: the button places it on its next layout.
+        download.UpdateTheme(false);
+        FXButton& outlined = add(5, 3, L"Outline", FXButtonKind::Flat);
+        outlined.SetDetail(FXDetailType::Outline);
     }
 
     int S(int Value) const { return MulDiv(Value, PixelsPerInch(), USER_DEFAULT_SCREEN_DPI); }
