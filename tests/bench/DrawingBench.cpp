@@ -5,36 +5,11 @@
 #include "framework/core/GdiShapes.h"
 #include "framework/core/TextLayout.h"
 #include "toolkit/Bitmap.h"
+#include "MedianTiming.h"
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <vector>
-
-namespace {
-
-double MedianMicroseconds(int Rounds, int Calls, const std::function<void()>& Call) {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    Call(); // the first call loads and starts what later calls find ready
-    std::vector<double> perCall;
-    for (int round = 0; round < Rounds; ++round) {
-        LARGE_INTEGER start;
-        LARGE_INTEGER end;
-        QueryPerformanceCounter(&start);
-        for (int i = 0; i < Calls; ++i) {
-            Call();
-        }
-        QueryPerformanceCounter(&end);
-        perCall.push_back((end.QuadPart - start.QuadPart) * 1e6 / frequency.QuadPart / Calls);
-    }
-    std::sort(perCall.begin(), perCall.end());
-    return perCall[perCall.size() / 2];
-}
-
-} // namespace
 
 int wmain() {
     try {
