@@ -1,4 +1,5 @@
 #include "framework/core/FXForm.h"
+#include "framework/core/FXTooltip.h"
 #include "framework/core/ThemeManager.h"
 #include "sysutil/ColorUtils.h"
 #include "toolkit/TestMessagePump.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -198,6 +200,35 @@ TEST_F(FXFormTest, MovesAndResizesReachTheChildrenUntilOneAnswers) {
     form->SetBounds(660, 460, 340, 200);
     EXPECT_GE(heard(second, WM_FORM_RESIZED), 1);
     EXPECT_EQ(heard(second, WM_FORM_MOVED), 0);
+}
+
+TEST_F(FXFormTest, HintsShowInTheTooltipOfTheThemeInForce) {
+    auto form = MakeComponent<TRecordingForm>();
+    auto& panel = form->Create<TWinControl>();
+    panel.SetBounds(20, 40, 100, 60);
+    panel.SetParent(form.get());
+    panel.SetHint(L"Installation folder");
+    form->Show();
+    Application().SetHintPause(10);
+    // The kind of tooltip a rest of the pointer over the panel shows.
+    const auto hintShown = [&]() -> std::string {
+        const POINT inside = panel.ClientToScreen({20, 20});
+        SetCursorPos(inside.x, inside.y);
+        PostMessageW(panel.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(20, 20));
+        PumpUntil([] { return Application().HintWindow() != nullptr; }, 5000);
+        THintWindow* hint = Application().HintWindow();
+        const std::string kind = dynamic_cast<FXDarkTooltip*>(hint) != nullptr    ? "dark"
+                                 : dynamic_cast<FXLightTooltip*>(hint) != nullptr ? "light"
+                                                                                  : "none";
+        // Out again, which frees the hint, so the next rest enters anew.
+        PostMessageW(panel.Handle(), WM_MOUSELEAVE, 0, 0);
+        Application().ProcessMessages();
+        return kind;
+    };
+    EXPECT_EQ(hintShown(), "light");
+    ThemeManager().SetDarkThemeMode(FXDarkSetting::ForceDark);
+    EXPECT_EQ(hintShown(), "dark");
+    Application().SetHintPause(500);
 }
 
 } // namespace
