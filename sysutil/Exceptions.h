@@ -41,5 +41,11 @@ public:
     using EError::EError;
 };
 
+// An operation the object cannot carry out in its present state.
+class EInvalidOperation : public EError {
+public:
+    using EError::EError;
+};
+
 // The system's message for an error number, without the trailing line break.
 std::wstring SystemErrorMessage(DWORD Code);

@@ -5,6 +5,7 @@
 
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -209,7 +210,7 @@ bool TGifImage::Step() {
     }
     if (FCurrent + 1 == FrameCount()) {
         ++FLoopsDone;
-        if (FLoopCount != 0 && FLoopsDone >= FLoopCount) {
+        if (!FLoopForever && FLoopCount != 0 && FLoopsDone >= FLoopCount) {
             return false;
         }
     }
@@ -227,7 +228,18 @@ void TGifImage::SetAnimate(bool Value) {
         FTimer = MakeComponent<TTimer>();
         FTimer->SetOnTimer([this](TPersistent*) { Tick(); });
     }
-    FTimer->SetInterval(FFrames[FCurrent].Delay);
+    FTimer->SetInterval(Interval());
+}
+
+void TGifImage::SetAnimationSpeed(int Percent) {
+    FSpeed = std::max(Percent, 1);
+    if (FTimer) {
+        FTimer->SetInterval(Interval());
+    }
+}
+
+uint32_t TGifImage::Interval() const {
+    return std::max<uint32_t>(static_cast<uint32_t>(uint64_t{FFrames[FCurrent].Delay} * 100 / FSpeed), 1);
 }
 
 void TGifImage::Tick() {
@@ -236,5 +248,5 @@ void TGifImage::Tick() {
         FTimer->SetEnabled(false);
         return;
     }
-    FTimer->SetInterval(FFrames[FCurrent].Delay);
+    FTimer->SetInterval(Interval());
 }

@@ -39,6 +39,12 @@ public:
 
     bool Animate() const noexcept { return FAnimate; }
     void SetAnimate(bool Value);
+    // In percent of the file's own pace (100); a value below 1 counts as 1.
+    int AnimationSpeed() const noexcept { return FSpeed; }
+    void SetAnimationSpeed(int Percent);
+    // Runs through again and again whatever loop count the file names.
+    bool LoopForever() const noexcept { return FLoopForever; }
+    void SetLoopForever(bool Value) { FLoopForever = Value; }
 
 private:
     struct TFrame {
@@ -46,12 +52,16 @@ private:
         uint32_t Delay;
     };
     void Tick();
+    // The current frame's delay at the animation speed.
+    uint32_t Interval() const;
 
     std::vector<TFrame> FFrames;
     int FLoopCount = 0;
     int FCurrent = 0;
     int FLoopsDone = 0;
     bool FAnimate = false;
+    int FSpeed = 100;
+    bool FLoopForever = false;
     TComponentPtr<TTimer> FTimer;
 };
 

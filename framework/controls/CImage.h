@@ -1,0 +1,127 @@
+// The picture component: a windowless control that shows a picture of the toolkit's container
+// placed by a draw mode, grown by an inflation, mirrored, at an opacity, optionally animated (a
+// GIF) and optionally also drawn into a cache bitmap the owner can read back.
+#pragma once
+
+#include "framework/core/MPersistent.h"
+#include "sysutil/DrawMode.h"
+#include "toolkit/Bitmap.h"
+#include "toolkit/Control.h"
+#include "toolkit/Picture.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CImage;
+
+// How a GIF picture of the image animates.
+class CImageGif : public TMPersistent {
+public:
+    explicit CImageGif(TPersistent* AOwner) : TMPersistent(AOwner) {}
+
+    static const TPropertyTable& StaticProperties();
+    const TPropertyTable& Properties() const override { return StaticProperties(); }
+
+    bool Enable() const noexcept { return FEnable; }
+    void SetEnable(bool Value);
+    // In percent of the file's own pace.
+    int AnimationSpeed() const noexcept { return FAnimationSpeed; }
+    void SetAnimationSpeed(int Value);
+
+    void Assign(const TPersistent& Source) override;
+
+private:
+    void Changed();
+
+    bool FEnable = false;
+    int FAnimationSpeed = 100;
+};
+
+class CImage : public TControl {
+public:
+    // 150 × 100, centred to fit, fully opaque, smooth, transparent.
+    explicit CImage(TOwnerArg AOwner = {});
+    ~CImage() override;
+
+    static const TPropertyTable& StaticProperties();
+    const TPropertyTable& Properties() const override { return StaticProperties(); }
+
+    TPicture& Picture() noexcept { return FPicture; }
+    // Copies Value into the image's own picture (nullptr empties it).
+    void SetPicture(const TPicture* Value);
+    TDrawMode DrawMode() const noexcept { return FDrawMode; }
+    void SetDrawMode(TDrawMode Value);
+    uint8_t Opacity() const noexcept { return FOpacity; }
+    void SetOpacity(uint8_t Value);
+    bool Smooth() const noexcept { return FSmooth; }
+    void SetSmooth(bool Value);
+    bool FlipX() const noexcept { return FFlipX; }
+    void SetFlipX(bool Value);
+    bool FlipY() const noexcept { return FFlipY; }
+    void SetFlipY(bool Value);
+    int InflationValue() const noexcept { return FInflationValue; }
+    void SetInflationValue(int Value);
+    bool Transparent() const noexcept { return FTransparent; }
+    void SetTransparent(bool Value);
+    bool TransparentGraphic() const noexcept { return FTransparentGraphic; }
+    void SetTransparentGraphic(bool Value);
+    bool DrawCache() const noexcept { return FDrawCache; }
+    void SetDrawCache(bool Value);
+    // Kept and repainted; the drawing does not rotate.
+    int RotationAngle() const noexcept { return FRotationAngle; }
+    void SetRotationAngle(int Value);
+    CImageGif& GifSettings() noexcept { return *FGifSettings; }
+    // Replaces the settings with a copy of Value and applies them.
+    void SetGifSettings(const CImageGif* Value);
+    bool AutoSize() const noexcept { return FAutoSize; }
+    void SetAutoSize(bool Value);
+
+    // Whether the picture covers the whole control without see-through pixels, so nothing
+    // beneath it needs drawing.
+    bool Opaque() const noexcept { return FOpaque; }
+
+    // Moves each edge outwards by its amount (a negative amount moves it inwards).
+    void Inflate(int Up, int Right, int Down, int Left);
+    // Invalidates and paints at once.
+    void InvalidateControl();
+
+    // Where the picture is drawn, in the control's coordinates: one rectangle per draw, each
+    // grown by InflationValue and with its edges swapped by the flips.
+    std::vector<RECT> TargetRects() const;
+
+    // The canvas of the picture's bitmap; an empty picture first gets a bitmap of the control's
+    // size. EInvalidOperation when the picture is of another kind.
+    TCanvas& Canvas();
+    // The cache bitmap's canvas while there is a cache, else Canvas.
+    TCanvas& CachedCanvas();
+    // The cache bitmap, or nullptr without one.
+    const TBitmap* Cache() const noexcept { return FCache.get(); }
+
+    void Paint(TCanvas& Canvas) override;
+
+protected:
+    void Resized() override;
+
+private:
+    friend class CImageGif;
+    void PictureChanged();
+    void ApplyGifSettings();
+    void DrawPicture(TCanvas& Canvas) const;
+
+    TPicture FPicture;
+    TDrawMode FDrawMode = TDrawMode::CenterFit;
+    uint8_t FOpacity = 255;
+    bool FSmooth = true;
+    bool FFlipX = false;
+    bool FFlipY = false;
+    int FInflationValue = 0;
+    bool FTransparent = true;
+    bool FTransparentGraphic = false;
+    bool FDrawCache = false;
+    int FRotationAngle = 0;
+    bool FAutoSize = false;
+    bool FOpaque = false;
+    std::unique_ptr<CImageGif> FGifSettings;
+    std::unique_ptr<TBitmap> FCache;
+};

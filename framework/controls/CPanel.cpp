@@ -1,0 +1,25 @@
+#include "framework/controls/CPanel.h"
+
+CPanel::CPanel(TOwnerArg AOwner) : TWinControl(AOwner) {}
+
+const TPropertyTable& CPanel::StaticProperties() {
+    static const TPropertyTable Table =
+        TPropertyTableBuilder<CPanel>(L"CPanel", &TWinControl::StaticProperties())
+            .Enum(L"UseAccentColor", {L"None", L"Accent", L"AccentAdjust", L"AccentCustom"}, &CPanel::UseAccentColor,
+                  &CPanel::SetUseAccentColor)
+            .Build();
+    return Table;
+}
+
+void CPanel::SetUseAccentColor(CAccentColor Value) {
+    FUseAccentColor = Value;
+    Invalidate();
+}
+
+void CPanel::Invalidate() {
+    if (FUseAccentColor != CAccentColor::None) {
+        // SetColor invalidates only on a change, and then lands here with the colour in place.
+        SetColor(GetAccentColor(FUseAccentColor));
+    }
+    TWinControl::Invalidate();
+}
