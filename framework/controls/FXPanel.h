@@ -1,0 +1,60 @@
+// Themed panels: FXPanelBase is the toolkit panel under the framework's theme contract, and
+// FXPanel fills itself with the theme's background (or its interior shade) and can draw an
+// accent bar along its left edge. A re-theme reaches the framework controls on the panel.
+#pragma once
+
+#include "framework/core/ColorSet.h"
+#include "framework/core/FXControl.h"
+#include "toolkit/WinControl.h"
+
+#include <cstdint>
+
+enum class FXBackgroundColor : uint8_t { Background, Content };
+
+class FXPanelBase : public TWinControl, public FXControl {
+public:
+    using TWinControl::TWinControl;
+
+    static const TPropertyTable& StaticProperties();
+    const TPropertyTable& Properties() const override { return StaticProperties(); }
+
+    bool IsContainer() const override { return true; }
+    void UpdateTheme(bool UpdateChildren) override;
+    TColor Background() const override { return Color(); }
+
+protected:
+    // Re-reads the colours; UpdateTheme repaints and forwards afterwards.
+    virtual void UpdateColors() {}
+};
+
+class FXPanel : public FXPanelBase {
+public:
+    explicit FXPanel(TOwnerArg AOwner = {});
+
+    static const TPropertyTable& StaticProperties();
+    const TPropertyTable& Properties() const override { return StaticProperties(); }
+
+    FXCompleteColorSets& CustomColors() noexcept { return FCustomColors; }
+    // The colours the panel paints with, for the current theme.
+    const FXCompleteColorSet& DrawColors() const noexcept { return FDrawColors; }
+    FXBackgroundColor BackgroundColor() const noexcept { return FBackgroundColor; }
+    void SetBackgroundColor(FXBackgroundColor Value);
+    bool AccentLine() const noexcept { return FAccentLine; }
+    void SetAccentLine(bool Value);
+    int AccentLineWidth() const noexcept { return FAccentLineWidth; }
+    void SetAccentLineWidth(int Value);
+    // Where the accent bar goes: 10 pixels in from the top, left and bottom edges.
+    RECT AccentLineRect() const;
+
+    void Paint(TCanvas& Canvas) override;
+
+protected:
+    void UpdateColors() override;
+
+private:
+    FXCompleteColorSets FCustomColors;
+    FXCompleteColorSet FDrawColors;
+    FXBackgroundColor FBackgroundColor = FXBackgroundColor::Background;
+    bool FAccentLine = false;
+    int FAccentLineWidth = 8;
+};
