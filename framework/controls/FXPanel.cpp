@@ -10,6 +10,15 @@ constexpr int AccentLineCorner = 8;
 
 } // namespace
 
+TColor LoadSurfaceColors(FXCompleteColorSet& Colors, const FXCompleteColorSets& Custom, FXBackgroundColor Kind) {
+    if (Custom.Enabled()) {
+        Colors.LoadFrom(Custom, ThemeManager().DarkTheme());
+    } else {
+        ThemeManager().LoadColorSet(Colors);
+    }
+    return Kind == FXBackgroundColor::Content ? Colors.BackGroundInterior() : Colors.BackGround();
+}
+
 const TPropertyTable& FXPanelBase::StaticProperties() {
     static const TPropertyTable Table(L"FXPanelBase", &TWinControl::StaticProperties(), {});
     return Table;
@@ -76,13 +85,7 @@ RECT FXPanel::AccentLineRect() const {
 }
 
 void FXPanel::UpdateColors() {
-    if (FCustomColors.Enabled()) {
-        FDrawColors.LoadFrom(FCustomColors, ThemeManager().DarkTheme());
-    } else {
-        ThemeManager().LoadColorSet(FDrawColors);
-    }
-    SetColor(FBackgroundColor == FXBackgroundColor::Content ? FDrawColors.BackGroundInterior()
-                                                            : FDrawColors.BackGround());
+    SetColor(LoadSurfaceColors(FDrawColors, FCustomColors, FBackgroundColor));
 }
 
 void FXPanel::Paint(TCanvas& Canvas) {

@@ -11,6 +11,10 @@
 
 enum class FXBackgroundColor : uint8_t { Background, Content };
 
+// Fills Colors from Custom when it is enabled, else from the theme, for the current theme; gives
+// the fill colour of a surface that shows Kind.
+TColor LoadSurfaceColors(FXCompleteColorSet& Colors, const FXCompleteColorSets& Custom, FXBackgroundColor Kind);
+
 class FXPanelBase : public TWinControl, public FXControl {
 public:
     using TWinControl::TWinControl;
