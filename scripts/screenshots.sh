@@ -15,8 +15,8 @@ mkdir -p "$out"
 "$root/scripts/wine-prefix.sh" "$out/env"
 build=$out/env . "$root/scripts/wine-env.sh"
 
-shoot() { # scale-percent theme
-    local dpi=$(( $1 * 96 / 100 )) name="gallery-$2-$1"
+shoot() { # scale-percent theme [page switch]
+    local dpi=$(( $1 * 96 / 100 )) name="gallery${3:-}-$2-$1"
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
     wine reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' /v LogPixels \
         /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
@@ -24,7 +24,7 @@ shoot() { # scale-percent theme
     local switch=""
     [ "$2" = dark ] && switch=-dark
     xvfb-run -a -s "-screen 0 1280x1024x24 -dpi $dpi" bash -c "
-        wine '$gallery' $switch &
+        wine '$gallery' $switch ${3:-} &
         sleep 6
         import -window root '$out/$name.png'
         kill %1 2>/dev/null || true
@@ -35,5 +35,6 @@ shoot() { # scale-percent theme
 for scale in 100 150; do
     for theme in light dark; do
         shoot "$scale" "$theme"
+        shoot "$scale" "$theme" -panels
     done
 done

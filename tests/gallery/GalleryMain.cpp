@@ -2,9 +2,11 @@
 // in screenshots (scripts/screenshots.sh). Shapes and lines with alpha, a PNG with partial
 // transparency over a colour, a JPEG, a GIF that animates, blurred pictures, text wrapped by the
 // framework and the icon font's glyphs, in the theme manager's light colours, or its dark ones
-// with "-dark", and the framework's buttons in every kind and state. It measures in 96-DPI units and scales by the form's DPI. With "-first-frame"
-// it writes one line to its standard output after its first painted frame and ends: the
-// benchmark times that line.
+// with "-dark", and the framework's buttons in every kind and state. "-panels" shows the page of
+// the framework's other controls instead. It measures in 96-DPI units and scales by the form's
+// DPI. With "-first-frame" it writes one line to its standard output after its first painted
+// frame and ends: the benchmark times that line.
+#include "PanelsGallery.h"
 #include "framework/controls/FXButton.h"
 #include "framework/core/BitmapEffects.h"
 #include "framework/core/GdiShapes.h"
@@ -251,7 +253,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         application.SetTitle(L"Toolkit gallery");
         FXThemeManager themeManager;
         themeManager.SetDarkThemeMode(HasSwitch(L"-dark") ? FXDarkSetting::ForceDark : FXDarkSetting::ForceLight);
-        auto& form = application.Create<TGalleryForm>(HasSwitch(L"-first-frame"));
+        TForm& form = HasSwitch(L"-panels") ? CreatePanelsGallery(application)
+                                            : application.Create<TGalleryForm>(HasSwitch(L"-first-frame"));
         application.SetMainForm(&form);
         form.Show();
         application.Run();

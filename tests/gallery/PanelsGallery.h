@@ -1,0 +1,8 @@
+// The gallery's second page: panels with the accent line, the picture component in several
+// draw modes, text boxes and a scroll box, as the framework's controls draw them.
+#pragma once
+
+#include "toolkit/Application.h"
+#include "toolkit/Form.h"
+
+TForm& CreatePanelsGallery(TApplication& Application);
