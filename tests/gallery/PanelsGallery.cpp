@@ -2,6 +2,7 @@
 
 #include "framework/controls/CImage.h"
 #include "framework/controls/CPanel.h"
+#include "framework/controls/FXIconView.h"
 #include "framework/controls/FXPanel.h"
 #include "framework/controls/FXScrollBox.h"
 #include "framework/controls/FXTextBox.h"
@@ -30,6 +31,7 @@ public:
         AddImages();
         AddTextBoxes();
         AddScrollBox();
+        AddIconViews();
     }
 
     void Paint(TCanvas& Canvas) override {
@@ -105,6 +107,19 @@ private:
         ending.SetLayoutHorizontal(FXLayout::Ending);
         ending.SetCaption(L"Placed at the end");
         Place<FXTextBox>(260, 370, 100, 30).SetCaption(L"Sized to its text");
+    }
+
+    void AddIconViews() {
+        FLabels.push_back({{680, 12}, L"Icon views"});
+        Place<FXIconView>(680, 40, 56, 56);
+        auto& small = Place<FXIconView>(740, 40, 56, 56);
+        small.SetScale(0.6);
+        small.SetLayoutVertical(FXLayout::Ending);
+        small.Image().SetSelectSegoe(L"\xE8B3");
+        auto& disabled = Place<FXIconView>(680, 100, 116, 50);
+        disabled.SetLayoutHorizontal(FXLayout::Ending);
+        disabled.Image().SetSelectSegoe(L"\xE73E");
+        disabled.SetEnabled(false);
     }
 
     // A text box of a fixed size: sized to its text, it would shrink to "Hello World" at once.

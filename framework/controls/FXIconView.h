@@ -1,0 +1,65 @@
+// The icon view: one icon (usually an icon-font glyph) in a square placed inside the padded
+// client area by two layouts and sized by Scale, in the theme's foreground colour, grey while
+// disabled. Screen readers read it as a graphic named by its hint.
+#pragma once
+
+#include "framework/controls/ControlLayouts.h"
+#include "framework/core/ColorSet.h"
+#include "framework/core/FXControl.h"
+#include "framework/core/FXWindowsControl.h"
+#include "framework/core/IconSelect.h"
+
+#include <memory>
+
+class FXIconView : public FXWindowsControl, public FXControl {
+public:
+    static constexpr TColor DisabledColor = 0x808080;
+
+    // 60 × 60, the icon-font glyph centred at full size.
+    explicit FXIconView(TOwnerArg AOwner = {});
+    ~FXIconView() override;
+
+    static const TPropertyTable& StaticProperties();
+    const TPropertyTable& Properties() const override { return StaticProperties(); }
+
+    FXColorSets& CustomColors() noexcept { return FCustomColors; }
+    const FXCompleteColorSet& DrawColors() const noexcept { return FDrawColors; }
+    FXIconSelect& Image() noexcept { return *FImage; }
+    // Replaces the held icon with a copy of Value and repaints.
+    void SetImage(const FXIconSelect& Value);
+    double Scale() const noexcept { return FScale; }
+    void SetScale(double Value);
+    FXLayout LayoutHorizontal() const noexcept { return FLayoutHorizontal; }
+    void SetLayoutHorizontal(FXLayout Value);
+    FXLayout LayoutVertical() const noexcept { return FLayoutVertical; }
+    void SetLayoutVertical(FXLayout Value);
+
+    RECT DrawRect() const noexcept { return FDrawRect; }
+    // The square the icon is drawn in.
+    RECT IconRect() const noexcept { return FIconRect; }
+
+    bool IsContainer() const override { return false; }
+    void UpdateTheme(bool UpdateChildren) override;
+    TColor Background() const override { return FDrawColors.BackGround(); }
+
+    std::wstring AccName() const override { return Hint(); }
+    long AccRole() const override { return ROLE_SYSTEM_GRAPHIC; }
+    long AccState() const override { return FXWindowsControl::AccState() | STATE_SYSTEM_READONLY; }
+
+protected:
+    void PaintBuffer() override;
+    void Resized() override;
+
+private:
+    void UpdateColors();
+    void UpdateRects();
+
+    FXColorSets FCustomColors;
+    FXCompleteColorSet FDrawColors;
+    std::unique_ptr<FXIconSelect> FImage;
+    double FScale = 1.0;
+    FXLayout FLayoutHorizontal = FXLayout::Center;
+    FXLayout FLayoutVertical = FXLayout::Center;
+    RECT FDrawRect{};
+    RECT FIconRect{};
+};
