@@ -135,6 +135,7 @@ const TPropertyTable& FXButton::StaticProperties() {
             .Event(L"OnCheck", &T::OnCheck, &T::SetOnCheck)
             .Event(L"OnOpenLink", &T::OnOpenLink, &T::SetOnOpenLink)
             .Event(L"OnDropDown", &T::OnDropDown, &T::SetOnDropDown)
+            .Event(L"OnBeforeModalResult", &T::OnBeforeModalResult, &T::SetOnBeforeModalResult)
             .Build();
     return Table;
 }

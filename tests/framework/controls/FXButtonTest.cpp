@@ -5,6 +5,7 @@
 #include "sysutil/Handles.h"
 #include "sysutil/Seams.h"
 #include "toolkit/Form.h"
+#include "toolkit/LayoutReader.h"
 #include "toolkit/PixelProbe.h"
 #include "toolkit/TestMessagePump.h"
 
@@ -505,18 +506,29 @@ TEST_F(FXButtonTest, ADropdownOpensItsMenuBelowAndALinkOpensItsAddress) {
 }
 
 TEST_F(FXButtonTest, AClickHandsItsModalResultToTheFormUnlessTheOwnerVetoes) {
-    FXButton& button = Add();
-    button.SetModalResult(6);
-    button.Click();
-    EXPECT_EQ(FForm->ModalResult(), 6);
+    FXButton& plain = Add();
+    plain.SetModalResult(7);
+    plain.Click();
+    EXPECT_EQ(FForm->ModalResult(), 7);
+
+    // The veto is connected by a stored layout, the way the installer's forms connect it.
     bool veto = true;
-    button.SetOnBeforeModalResult([&veto](TPersistent*, bool& SendModal) { SendModal = !veto; });
-    button.SetModalResult(7);
-    button.Click();
-    EXPECT_EQ(FForm->ModalResult(), 6);
+    TEventHandlers handlers;
+    handlers.Add(L"AskFirst",
+                 FXBeforeModalResultEvent([&veto](TPersistent*, bool& SendModal) { SendModal = !veto; }));
+    TComponentClasses::Register<FXButton>(L"FXButton");
+    ReadLayout(*FForm, R"({ "class": "TForm", "components": [ { "class": "FXButton", "name": "Ok",
+                            "properties": { "ModalResult": 6, "OnBeforeModalResult": "AskFirst" } } ] })",
+               L"Veto", handlers);
+    auto* button = dynamic_cast<FXButton*>(FForm->FindComponent(L"Ok"));
+    ASSERT_NE(button, nullptr);
+    button->Click();
+    EXPECT_EQ(FForm->ModalResult(), 7) << "vetoed";
     veto = false;
-    button.SetModalResult(0);
-    button.Click();
+    button->Click();
+    EXPECT_EQ(FForm->ModalResult(), 6);
+    button->SetModalResult(0);
+    button->Click();
     EXPECT_EQ(FForm->ModalResult(), 0) << "0 is passed on too";
 }
 
