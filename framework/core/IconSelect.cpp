@@ -63,6 +63,20 @@ void FXIconSelect::Changed() {
     }
 }
 
+void FXIconSelect::SetEnabled(bool Value) {
+    if (Value != FEnabled) {
+        FEnabled = Value;
+        Changed();
+    }
+}
+
+void FXIconSelect::SetIconType(FXIconType Value) {
+    if (Value != FType) {
+        FType = Value;
+        Changed();
+    }
+}
+
 void FXIconSelect::SetSelectPicture(const TPicture& Value) {
     if (!FPicture) {
         FPicture = std::make_unique<TPicture>();

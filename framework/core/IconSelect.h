@@ -23,10 +23,11 @@ public:
     static const TPropertyTable& StaticProperties();
     const TPropertyTable& Properties() const override { return StaticProperties(); }
 
+    // Both change what the control shows: a change repaints it.
     bool Enabled() const noexcept { return FEnabled; }
-    void SetEnabled(bool Value) { FEnabled = Value; }
+    void SetEnabled(bool Value);
     FXIconType IconType() const noexcept { return FType; }
-    void SetIconType(FXIconType Value) { FType = Value; }
+    void SetIconType(FXIconType Value);
     // The picture and the bitmap; null once FreeUnusedAssets let them go, until set again.
     const TPicture* SelectPicture() const noexcept { return FPicture.get(); }
     void SetSelectPicture(const TPicture& Value);

@@ -77,22 +77,40 @@ TEST(IconSelect, ASetterRepaintsTheControlOnlyWhenItChangesWhatIsShown) {
     TPicture picture;
     picture.SetGraphic(Filled(4, 4, 0x0000FF));
     const auto bitmap = Filled(4, 4, 0xFF0000);
-    const std::function<void(FXIconSelect&)> setters[] = {
-        [&](FXIconSelect& I) { I.SetSelectPicture(picture); },
-        [&](FXIconSelect& I) { I.SetSelectBitmap(*bitmap); },
-        [](FXIconSelect& I) { I.SetSelectImageIndex(2); },
-        [](FXIconSelect& I) { I.SetSelectSegoe(L"\xE10A"); },
+    constexpr int AnyType = -1;
+    const struct {
+        const char* Name;
+        // The type whose content the setter changes; AnyType when it repaints under every type.
+        int Shows;
+        std::function<void(FXIconSelect&)> Set;
+    } setters[] = {
+        {"picture", static_cast<int>(FXIconType::Image), [&](FXIconSelect& I) { I.SetSelectPicture(picture); }},
+        {"bitmap", static_cast<int>(FXIconType::BitMap), [&](FXIconSelect& I) { I.SetSelectBitmap(*bitmap); }},
+        {"image index", static_cast<int>(FXIconType::ImageList), [](FXIconSelect& I) { I.SetSelectImageIndex(2); }},
+        {"glyphs", static_cast<int>(FXIconType::SegoeIcon), [](FXIconSelect& I) { I.SetSelectSegoe(L"\xE10A"); }},
+        {"enabled", AnyType, [](FXIconSelect& I) { I.SetEnabled(true); }},
     };
-    // The setters in the order of the types they show.
     for (int type = 0; type < 4; ++type) {
-        for (int setter = 0; setter < 4; ++setter) {
+        for (const auto& setter : setters) {
             TCountingControl owner;
             FXIconSelect icon(&owner);
             icon.SetIconType(static_cast<FXIconType>(type));
-            setters[setter](icon);
-            EXPECT_EQ(owner.Invalidated, setter == type ? 1 : 0) << "type " << type << ", setter " << setter;
+            owner.Invalidated = 0;
+            setter.Set(icon);
+            EXPECT_EQ(owner.Invalidated, setter.Shows == type || setter.Shows == AnyType ? 1 : 0)
+                << "type " << type << ", " << setter.Name;
         }
     }
+
+    // The type and the switch repaint when they change, not when set to what they are.
+    TCountingControl owner;
+    FXIconSelect icon(&owner);
+    icon.SetIconType(FXIconType::SegoeIcon);
+    icon.SetEnabled(false);
+    EXPECT_EQ(owner.Invalidated, 0);
+    icon.SetIconType(FXIconType::BitMap);
+    icon.SetEnabled(true);
+    EXPECT_EQ(owner.Invalidated, 2);
 }
 
 TEST(IconSelect, DrawIconDrawsEachTypeInTheRectangle) {
