@@ -23,7 +23,7 @@ int LayoutOffset(FXLayout Layout, int Length, int Size) {
 } // namespace
 
 FXIconView::FXIconView(TOwnerArg AOwner)
-    : FXWindowsControl(AOwner), FCustomColors(this), FImage(std::make_unique<FXIconSelect>(this)) {
+    : FXLayoutControl(AOwner, FXLayout::Center, FXLayout::Center), FImage(std::make_unique<FXIconSelect>(this)) {
     FImage->SetEnabled(true);
     SetBounds(Left(), Top(), 60, 60);
     UpdateRects();
@@ -34,17 +34,10 @@ FXIconView::~FXIconView() = default;
 
 const TPropertyTable& FXIconView::StaticProperties() {
     static const TPropertyTable Table =
-        TPropertyTableBuilder<FXIconView>(L"FXIconView", &FXWindowsControl::StaticProperties())
-            .Object(
-                L"CustomColors", [](const FXIconView& V) { return const_cast<FXColorSets*>(&V.FCustomColors); },
-                nullptr)
+        TPropertyTableBuilder<FXIconView>(L"FXIconView", &FXLayoutControl::StaticProperties())
             .Object(
                 L"Image", [](const FXIconView& V) { return V.FImage.get(); }, nullptr)
             .Float(L"Scale", &FXIconView::Scale, &FXIconView::SetScale)
-            .Enum(L"LayoutHorizontal", {L"Beginning", L"Center", L"Ending"}, &FXIconView::LayoutHorizontal,
-                  &FXIconView::SetLayoutHorizontal)
-            .Enum(L"LayoutVertical", {L"Beginning", L"Center", L"Ending"}, &FXIconView::LayoutVertical,
-                  &FXIconView::SetLayoutVertical)
             .Build();
     return Table;
 }
@@ -64,49 +57,25 @@ void FXIconView::SetScale(double Value) {
     }
 }
 
-void FXIconView::SetLayoutHorizontal(FXLayout Value) {
-    if (Value != FLayoutHorizontal) {
-        FLayoutHorizontal = Value;
-        UpdateRects();
-        Invalidate();
-    }
-}
-
-void FXIconView::SetLayoutVertical(FXLayout Value) {
-    if (Value != FLayoutVertical) {
-        FLayoutVertical = Value;
-        UpdateRects();
-        Invalidate();
-    }
-}
-
 void FXIconView::UpdateRects() {
     FDrawRect = ClientRect();
     const int width = FDrawRect.right - FDrawRect.left;
     const int height = FDrawRect.bottom - FDrawRect.top;
     int side = static_cast<int>(std::lround(width * FScale));
     side = std::min(side, static_cast<int>(std::lround(height * FScale)));
-    const int left = FDrawRect.left + LayoutOffset(FLayoutHorizontal, width, side);
-    const int top = FDrawRect.top + LayoutOffset(FLayoutVertical, height, side);
+    const int left = FDrawRect.left + LayoutOffset(LayoutHorizontal(), width, side);
+    const int top = FDrawRect.top + LayoutOffset(LayoutVertical(), height, side);
     FIconRect = {left, top, left + side, top + side};
 }
 
 void FXIconView::UpdateColors() {
-    ThemeManager().LoadColorSet(FDrawColors);
-    if (!Enabled()) {
-        FDrawColors.SetForeGround(DisabledColor);
-    } else if (FCustomColors.Enabled()) {
-        FDrawColors.LoadFrom(FCustomColors, ThemeManager().DarkTheme());
+    if (Enabled()) {
+        LoadThemeColors();
     } else {
-        FDrawColors.LoadFrom(ThemeManager().SystemColorSet(), ThemeManager().DarkTheme());
+        ThemeManager().LoadColorSet(ResolvedColors());
+        ResolvedColors().SetForeGround(DisabledColor);
     }
-    SetColor(FDrawColors.BackGround());
-}
-
-void FXIconView::UpdateTheme(bool) {
-    UpdateColors();
-    UpdateRects();
-    Invalidate();
+    SetColor(Background());
 }
 
 void FXIconView::PaintBuffer() {
@@ -116,11 +85,11 @@ void FXIconView::PaintBuffer() {
     canvas.Draw(0, 0, background);
     if (!Transparent()) {
         canvas.Brush().SetStyle(TBrushStyle::Solid);
-        canvas.Brush().SetColor(FDrawColors.BackGround());
+        canvas.Brush().SetColor(Background());
         canvas.FillRect({0, 0, Width(), Height()});
     }
     canvas.Brush().SetStyle(TBrushStyle::Clear);
-    canvas.Font().SetColor(FDrawColors.ForeGround());
+    canvas.Font().SetColor(DrawColors().ForeGround());
     FImage->DrawIcon(canvas, FIconRect);
     canvas.Brush().SetStyle(TBrushStyle::Solid);
     FXWindowsControl::PaintBuffer();

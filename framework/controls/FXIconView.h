@@ -3,15 +3,12 @@
 // disabled. Screen readers read it as a graphic named by its hint.
 #pragma once
 
-#include "framework/controls/ControlLayouts.h"
-#include "framework/core/ColorSet.h"
-#include "framework/core/FXControl.h"
-#include "framework/core/FXWindowsControl.h"
+#include "framework/controls/FXLayoutControl.h"
 #include "framework/core/IconSelect.h"
 
 #include <memory>
 
-class FXIconView : public FXWindowsControl, public FXControl {
+class FXIconView : public FXLayoutControl {
 public:
     static constexpr TColor DisabledColor = 0x808080;
 
@@ -22,25 +19,15 @@ public:
     static const TPropertyTable& StaticProperties();
     const TPropertyTable& Properties() const override { return StaticProperties(); }
 
-    FXColorSets& CustomColors() noexcept { return FCustomColors; }
-    const FXCompleteColorSet& DrawColors() const noexcept { return FDrawColors; }
     FXIconSelect& Image() noexcept { return *FImage; }
     // Replaces the held icon with a copy of Value and repaints.
     void SetImage(const FXIconSelect& Value);
     double Scale() const noexcept { return FScale; }
     void SetScale(double Value);
-    FXLayout LayoutHorizontal() const noexcept { return FLayoutHorizontal; }
-    void SetLayoutHorizontal(FXLayout Value);
-    FXLayout LayoutVertical() const noexcept { return FLayoutVertical; }
-    void SetLayoutVertical(FXLayout Value);
 
     RECT DrawRect() const noexcept { return FDrawRect; }
     // The square the icon is drawn in.
     RECT IconRect() const noexcept { return FIconRect; }
-
-    bool IsContainer() const override { return false; }
-    void UpdateTheme(bool UpdateChildren) override;
-    TColor Background() const override { return FDrawColors.BackGround(); }
 
     std::wstring AccName() const override { return Hint(); }
     long AccRole() const override { return ROLE_SYSTEM_GRAPHIC; }
@@ -50,16 +37,12 @@ protected:
     void PaintBuffer() override;
     void Resized() override;
 
-private:
-    void UpdateColors();
-    void UpdateRects();
+    void UpdateColors() override;
+    void UpdateRects() override;
 
-    FXColorSets FCustomColors;
-    FXCompleteColorSet FDrawColors;
+private:
     std::unique_ptr<FXIconSelect> FImage;
     double FScale = 1.0;
-    FXLayout FLayoutHorizontal = FXLayout::Center;
-    FXLayout FLayoutVertical = FXLayout::Center;
     RECT FDrawRect{};
     RECT FIconRect{};
 };

@@ -1,8 +1,6 @@
 #include "framework/controls/FXTextBox.h"
 
-#include "framework/core/ThemeManager.h"
-
-FXTextBox::FXTextBox(TOwnerArg AOwner) : FXWindowsControl(AOwner), FCustomColors(this) {
+FXTextBox::FXTextBox(TOwnerArg AOwner) : FXLayoutControl(AOwner, FXLayout::Beginning, FXLayout::Center) {
     SetTabStop(false);
     SetAutoFocusLine(true);
     PaddingFill().SetOnChange([this](TPersistent*) {
@@ -22,16 +20,9 @@ FXTextBox::~FXTextBox() {
 
 const TPropertyTable& FXTextBox::StaticProperties() {
     static const TPropertyTable Table =
-        TPropertyTableBuilder<FXTextBox>(L"FXTextBox", &FXWindowsControl::StaticProperties())
-            .Object(
-                L"CustomColors", [](const FXTextBox& T) { return const_cast<FXColorSets*>(&T.FCustomColors); },
-                nullptr)
+        TPropertyTableBuilder<FXTextBox>(L"FXTextBox", &FXLayoutControl::StaticProperties())
             .String(L"Caption", &FXTextBox::Caption, &FXTextBox::SetCaption)
             .String(L"Text", &FXTextBox::Text, &FXTextBox::SetText)
-            .Enum(L"LayoutHorizontal", {L"Beginning", L"Center", L"Ending"}, &FXTextBox::LayoutHorizontal,
-                  &FXTextBox::SetLayoutHorizontal)
-            .Enum(L"LayoutVertical", {L"Beginning", L"Center", L"Ending"}, &FXTextBox::LayoutVertical,
-                  &FXTextBox::SetLayoutVertical)
             .Bool(L"AutoSize", &FXTextBox::AutoSize, &FXTextBox::SetAutoSize)
             .Bool(L"WordWrap", &FXTextBox::WordWrap, &FXTextBox::SetWordWrap)
             .Bool(L"Elipsis", &FXTextBox::Elipsis, &FXTextBox::SetElipsis)
@@ -51,22 +42,6 @@ void FXTextBox::SetCaption(const std::wstring& Value) {
     }
     Invalidate();
     NotifyAccessibility(EVENT_OBJECT_NAMECHANGE);
-}
-
-void FXTextBox::SetLayoutHorizontal(FXLayout Value) {
-    if (Value != FLayoutHorizontal) {
-        FLayoutHorizontal = Value;
-        UpdateRects();
-        Invalidate();
-    }
-}
-
-void FXTextBox::SetLayoutVertical(FXLayout Value) {
-    if (Value != FLayoutVertical) {
-        FLayoutVertical = Value;
-        UpdateRects();
-        Invalidate();
-    }
 }
 
 void FXTextBox::SetAutoSize(bool Value) {
@@ -104,8 +79,8 @@ FXTextFlags FXTextBox::DrawFlags() const {
     }
     constexpr FXTextFlag horizontal[] = {FXTextFlag::Left, FXTextFlag::Center, FXTextFlag::Right};
     constexpr FXTextFlag vertical[] = {FXTextFlag::Top, FXTextFlag::VerticalCenter, FXTextFlag::Bottom};
-    return flags.With(horizontal[static_cast<int>(FLayoutHorizontal)])
-        .With(vertical[static_cast<int>(FLayoutVertical)]);
+    return flags.With(horizontal[static_cast<int>(LayoutHorizontal())])
+        .With(vertical[static_cast<int>(LayoutVertical())]);
 }
 
 void FXTextBox::ApplyAutoSize() {
@@ -135,20 +110,11 @@ void FXTextBox::UpdateRects() {
 }
 
 void FXTextBox::UpdateColors() {
-    ThemeManager().LoadColorSet(FDrawColors);
-    if (FCustomColors.Enabled()) {
-        FDrawColors.LoadFrom(FCustomColors, ThemeManager().DarkTheme());
-    } else {
-        FDrawColors.LoadFrom(ThemeManager().SystemColorSet(), ThemeManager().DarkTheme());
-        FDrawColors.SetBackGround(GetParentBackgroundColor(FDrawColors.BackGround()));
+    LoadThemeColors();
+    if (!CustomColors().Enabled()) {
+        ResolvedColors().SetBackGround(GetParentBackgroundColor(Background()));
     }
-    SetColor(FDrawColors.BackGround());
-}
-
-void FXTextBox::UpdateTheme(bool) {
-    UpdateColors();
-    UpdateRects();
-    Invalidate();
+    SetColor(Background());
 }
 
 void FXTextBox::PaintBuffer() {
@@ -157,7 +123,7 @@ void FXTextBox::PaintBuffer() {
     TCanvas& canvas = BufferCanvas();
     canvas.Draw(0, 0, background);
     canvas.Font().Assign(Font());
-    canvas.Font().SetColor(FDrawColors.ForeGround());
+    canvas.Font().SetColor(DrawColors().ForeGround());
     canvas.Brush().SetStyle(TBrushStyle::Clear);
     DrawTextRect(canvas, FTextRect, FCaption, DrawFlags(), FInnerMargin);
     canvas.Brush().SetStyle(TBrushStyle::Solid);

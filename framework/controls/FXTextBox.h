@@ -3,15 +3,12 @@
 // takes no focus; screen readers read it as static text named by its caption.
 #pragma once
 
-#include "framework/controls/ControlLayouts.h"
-#include "framework/core/ColorSet.h"
-#include "framework/core/FXControl.h"
-#include "framework/core/FXWindowsControl.h"
+#include "framework/controls/FXLayoutControl.h"
 #include "framework/core/TextLayout.h"
 
 #include <string>
 
-class FXTextBox : public FXWindowsControl, public FXControl {
+class FXTextBox : public FXLayoutControl {
 public:
     // 180 × 30, "Hello World", sized to its text.
     explicit FXTextBox(TOwnerArg AOwner = {});
@@ -20,17 +17,11 @@ public:
     static const TPropertyTable& StaticProperties();
     const TPropertyTable& Properties() const override { return StaticProperties(); }
 
-    FXColorSets& CustomColors() noexcept { return FCustomColors; }
-    const FXCompleteColorSet& DrawColors() const noexcept { return FDrawColors; }
     // Caption and Text are two names for the same string.
     const std::wstring& Caption() const noexcept { return FCaption; }
     void SetCaption(const std::wstring& Value);
     const std::wstring& Text() const noexcept { return FCaption; }
     void SetText(const std::wstring& Value) { SetCaption(Value); }
-    FXLayout LayoutHorizontal() const noexcept { return FLayoutHorizontal; }
-    void SetLayoutHorizontal(FXLayout Value);
-    FXLayout LayoutVertical() const noexcept { return FLayoutVertical; }
-    void SetLayoutVertical(FXLayout Value);
     bool AutoSize() const noexcept { return FAutoSize; }
     void SetAutoSize(bool Value);
     bool WordWrap() const noexcept { return FWordWrap; }
@@ -48,10 +39,6 @@ public:
     // Sizes the control to its text (while AutoSize is on).
     void ApplyAutoSize();
 
-    bool IsContainer() const override { return false; }
-    void UpdateTheme(bool UpdateChildren) override;
-    TColor Background() const override { return FDrawColors.BackGround(); }
-
     std::wstring AccName() const override { return FCaption; }
     long AccRole() const override { return ROLE_SYSTEM_STATICTEXT; }
     long AccState() const override { return FXWindowsControl::AccState() | STATE_SYSTEM_READONLY; }
@@ -63,15 +50,11 @@ protected:
     void ApplyScaling(float Scaling) override;
     void Resized() override;
 
-private:
-    void UpdateColors();
-    void UpdateRects();
+    void UpdateColors() override;
+    void UpdateRects() override;
 
-    FXColorSets FCustomColors;
-    FXCompleteColorSet FDrawColors;
+private:
     std::wstring FCaption = L"Hello World";
-    FXLayout FLayoutHorizontal = FXLayout::Beginning;
-    FXLayout FLayoutVertical = FXLayout::Center;
     bool FAutoSize = true;
     bool FWordWrap = false;
     bool FElipsis = false;
