@@ -5,6 +5,7 @@
 #include "sysutil/ColorUtils.h"
 #include "sysutil/DeviceContexts.h"
 #include "toolkit/Canvas.h"
+#include "toolkit/WindowBase.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ constexpr int CornerSize = 5;
 
 FXCustomTooltip::FXCustomTooltip(TOwnerArg AOwner) : THintWindow(AOwner) {
     FFont.SetName(L"Segoe UI");
+    // A hint window belongs to no form that would scale it: 8 pt at the screen's DPI.
+    FFont.SetPixelsPerInch(static_cast<int>(WindowDpi(nullptr)));
     FFont.SetSize(8);
     SetOpaque(true);
 }
