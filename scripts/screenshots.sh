@@ -36,5 +36,6 @@ for scale in 100 150; do
     for theme in light dark; do
         shoot "$scale" "$theme"
         shoot "$scale" "$theme" -panels
+        shoot "$scale" "$theme" -forms
     done
 done

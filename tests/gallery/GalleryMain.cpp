@@ -3,9 +3,12 @@
 // transparency over a colour, a JPEG, a GIF that animates, blurred pictures, text wrapped by the
 // framework and the icon font's glyphs, in the theme manager's light colours, or its dark ones
 // with "-dark", and the framework's buttons in every kind and state. "-panels" shows the page of
-// the framework's other controls instead. It measures in 96-DPI units and scales by the form's
+// the framework's other controls instead, "-forms" the page of the framework form with a
+// tooltip and a smoke overlay. It measures in 96-DPI units and scales by the form's
 // DPI. With "-first-frame" it writes one line to its standard output after its first painted
 // frame and ends: the benchmark times that line.
+#include "FormsGallery.h"
+#include "GalleryTitleBar.h"
 #include "PanelsGallery.h"
 #include "framework/controls/FXButton.h"
 #include "framework/core/BitmapEffects.h"
@@ -19,7 +22,6 @@
 #include "toolkit/GifImage.h"
 #include "toolkit/OpacityDrawing.h"
 #include "toolkit/Picture.h"
-#include "toolkit/TitleBarPanel.h"
 
 #include <windows.h>
 
@@ -52,7 +54,7 @@ public:
         if (auto* gif = dynamic_cast<TGifImage*>(FAnimation.Graphic())) {
             gif->SetAnimate(true);
         }
-        AddTitleBar();
+        AddGalleryTitleBar(*this);
         AddButtons();
     }
 
@@ -73,22 +75,6 @@ public:
     }
 
 private:
-    // The title bar in the theme's colours, as the framework form sets them.
-    void AddTitleBar() {
-        auto& bar = Create<TTitleBarPanel>();
-        const TColor background = ThemeManager().SystemColor().BackGroundInterior();
-        const TColor foreground = ThemeManager().SystemColor().ForeGround();
-        for (auto slot : {TTitleBarPanel::TSlot::Background, TTitleBarPanel::TSlot::InactiveBackground,
-                          TTitleBarPanel::TSlot::ButtonBackground, TTitleBarPanel::TSlot::ButtonInactiveBackground}) {
-            bar.SetSlotColor(slot, background);
-        }
-        for (auto slot : {TTitleBarPanel::TSlot::Foreground, TTitleBarPanel::TSlot::InactiveForeground,
-                          TTitleBarPanel::TSlot::ButtonForeground, TTitleBarPanel::TSlot::ButtonInactiveForeground}) {
-            bar.SetSlotColor(slot, foreground);
-        }
-        bar.SetParent(this);
-    }
-
     // Each kind in each interaction state, a row per state; then toggles, a disabled button, a
     // state caption and icons. In 96-DPI units: the form scales its controls.
     void AddButtons() {
@@ -96,9 +82,9 @@ private:
             const wchar_t* Text;
             FXButtonKind Kind;
         };
-        const TSample kinds[] = {{L"Normal", FXButtonKind::Normal},     {L"Accent", FXButtonKind::Accent},
-                                 {L"Toggle", FXButtonKind::Toggle},     {L"Menu", FXButtonKind::Dropdown},
-                                 {L"Link", FXButtonKind::Link},         {L"Flat", FXButtonKind::Flat}};
+        const TSample kinds[] = {{L"Normal", FXButtonKind::Normal}, {L"Accent", FXButtonKind::Accent},
+                                 {L"Toggle", FXButtonKind::Toggle}, {L"Menu", FXButtonKind::Dropdown},
+                                 {L"Link", FXButtonKind::Link},     {L"Flat", FXButtonKind::Flat}};
         const FXControlState states[] = {FXControlState::None, FXControlState::Hover, FXControlState::Press};
         auto add = [this](int Column, int Row, const wchar_t* Text, FXButtonKind Kind) -> FXButton& {
             auto& button = Create<FXButton>();
@@ -137,7 +123,7 @@ private:
     RECT R(int Left, int Top, int Width, int Height) const {
         return {S(Left), S(Top + BarHeight), S(Left + Width), S(Top + BarHeight + Height)};
     }
-    static constexpr int BarHeight = 32;
+    static constexpr int BarHeight = GalleryTitleBarHeight;
 
     void SetFont(TCanvas& Canvas, const wchar_t* Name, int Height, TColor Color) {
         Canvas.Font().SetName(Name);
@@ -253,9 +239,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         application.SetTitle(L"Toolkit gallery");
         FXThemeManager themeManager;
         themeManager.SetDarkThemeMode(HasSwitch(L"-dark") ? FXDarkSetting::ForceDark : FXDarkSetting::ForceLight);
-        TForm& form = HasSwitch(L"-panels") ? CreatePanelsGallery(application)
-                                            : application.Create<TGalleryForm>(HasSwitch(L"-first-frame"));
+        TForm& form = HasSwitch(L"-panels")  ? CreatePanelsGallery(application)
+                      : HasSwitch(L"-forms") ? CreateFormsGallery(application)
+                                             : application.Create<TGalleryForm>(HasSwitch(L"-first-frame"));
         application.SetMainForm(&form);
+        // The pointer rests in the screen's corner, clear of every control: over one, it would
+        // show that control's hover state.
+        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
         form.Show();
         application.Run();
         application.DestroyForms();

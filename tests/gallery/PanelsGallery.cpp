@@ -1,4 +1,5 @@
 #include "PanelsGallery.h"
+#include "GalleryTitleBar.h"
 
 #include "framework/controls/CImage.h"
 #include "framework/controls/CPanel.h"
@@ -24,9 +25,10 @@ public:
     explicit TPanelsGalleryForm(TOwnerArg AOwner) : TForm(AOwner) {
         SetCaption(L"Panels gallery");
         SetBorderStyle(TFormBorderStyle::None);
-        SetBounds(0, 0, 820, 440);
+        SetBounds(0, 0, 820, 440 + GalleryTitleBarHeight);
         SetColor(ThemeManager().SystemColor().BackGround());
         FLogo.SetResourceName(L"GALLERY_LOGO");
+        AddGalleryTitleBar(*this);
         AddPanels();
         AddImages();
         AddTextBoxes();
@@ -40,7 +42,8 @@ public:
         Canvas.Font().SetColor(ThemeManager().SystemColor().ForeGround());
         Canvas.Brush().SetStyle(TBrushStyle::Clear);
         for (const auto& [at, text] : FLabels) {
-            RECT box{Scaled(at.x), Scaled(at.y), Scaled(at.x + 780), Scaled(at.y + 20)};
+            const int top = at.y + GalleryTitleBarHeight;
+            RECT box{Scaled(at.x), Scaled(top), Scaled(at.x + 780), Scaled(top + 20)};
             Canvas.TextRect(box, text, DT_SINGLELINE | DT_NOPREFIX);
         }
     }
@@ -48,9 +51,10 @@ public:
 private:
     int Scaled(int Value) const { return MulDiv(Value, PixelsPerInch(), USER_DEFAULT_SCREEN_DPI); }
 
+    // On the form below the title bar, or inside another control.
     template <typename T> T& Place(int Left, int Top, int Width, int Height, TWinControl* On = nullptr) {
         auto& control = Create<T>();
-        control.SetBounds(Left, Top, Width, Height);
+        control.SetBounds(Left, On != nullptr ? Top : Top + GalleryTitleBarHeight, Width, Height);
         control.SetParent(On != nullptr ? On : this);
         return control;
     }
@@ -78,9 +82,8 @@ private:
             uint8_t Opacity;
         };
         const TShown shown[] = {
-            {TDrawMode::CenterFit, false, 255}, {TDrawMode::Stretch, false, 255},
-            {TDrawMode::CenterFill, true, 255}, {TDrawMode::Normal, false, 255},
-            {TDrawMode::CenterFit, false, 128}, {TDrawMode::Tile, false, 255},
+            {TDrawMode::CenterFit, false, 255}, {TDrawMode::Stretch, false, 255},   {TDrawMode::CenterFill, true, 255},
+            {TDrawMode::Normal, false, 255},    {TDrawMode::CenterFit, false, 128}, {TDrawMode::Tile, false, 255},
         };
         for (int i = 0; i < 6; ++i) {
             // On an interior-coloured panel of its size, which shows the control's bounds.
@@ -126,7 +129,7 @@ private:
     FXTextBox& PlaceText(int Left, int Top, int Width, int Height) {
         auto& text = Create<FXTextBox>();
         text.SetAutoSize(false);
-        text.SetBounds(Left, Top, Width, Height);
+        text.SetBounds(Left, Top + GalleryTitleBarHeight, Width, Height);
         text.SetParent(this);
         return text;
     }
