@@ -4,6 +4,7 @@
 #include "toolkit/Application.h"
 #include "toolkit/TitleBarPanel.h"
 
+#include <dwmapi.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@ BOOL CALLBACK CollectEnabled(HWND Window, LPARAM List) {
 } // namespace
 
 TForm::TForm(TOwnerArg AOwner) : TWinControl(AOwner) {
+    FGlassFrame.OnChange = [this] { ApplyGlassFrame(); };
     TWinControl::SetVisible(false);
     SetCaptureMouse(false);
     Application().AddForm(this);
@@ -49,6 +51,8 @@ const TPropertyTable& TForm::StaticProperties() {
             .Integer(L"AlphaBlendValue", &TForm::AlphaBlendValue, &TForm::SetAlphaBlendValue)
             .Bool(L"TransparentColor", &TForm::TransparentColor, &TForm::SetTransparentColor)
             .Color(L"TransparentColorValue", &TForm::TransparentColorValue, &TForm::SetTransparentColorValue)
+            .Object(
+                L"GlassFrame", [](const TForm& F) { return const_cast<TGlassFrame*>(&F.FGlassFrame); }, nullptr)
             .Event(L"OnShow", &TForm::OnShow, &TForm::SetOnShow)
             .Event(L"OnClose", &TForm::OnClose, &TForm::SetOnClose)
             .Event(L"OnCloseQuery", &TForm::OnCloseQuery, &TForm::SetOnCloseQuery)
@@ -111,6 +115,7 @@ void TForm::CreateParams(TCreateParams& Params) {
 void TForm::HandleCreated() {
     TWinControl::HandleCreated();
     ApplyLayered();
+    ApplyGlassFrame();
     // Designed at 96 DPI: the form takes on its monitor's DPI now.
     const int dpi = static_cast<int>(WindowDpi(Handle()));
     if (dpi != FPixelsPerInch) {
@@ -171,6 +176,39 @@ void TForm::ApplyLayered() {
     if (!SetLayeredWindowAttributes(Handle(), FTransparentColorValue, FAlphaBlend ? FAlphaBlendValue : 255, flags)) {
         throw EOSError(GetLastError(), L"(making the form " + Name() + L" see-through)");
     }
+}
+
+void TForm::ApplyGlassFrame() {
+    if (!HandleAllocated()) {
+        return;
+    }
+    // Without composition there is no glass to extend; the call then fails and nothing changes.
+    const MARGINS margins = FGlassFrame.Margins();
+    DwmExtendFrameIntoClientArea(Handle(), &margins);
+    Invalidate();
+}
+
+bool TForm::ControlOnGlass(const TControl& Control) const {
+    if (!FGlassFrame.FrameExtended()) {
+        return false;
+    }
+    const POINT origin = Control.OriginIn(*this);
+    const RECT bounds{origin.x, origin.y, origin.x + Control.Width(), origin.y + Control.Height()};
+    return FGlassFrame.IntersectsRect(bounds, ClientRect());
+}
+
+void TForm::Paint(TCanvas& Canvas) {
+    if (!FGlassFrame.FrameExtended()) {
+        return;
+    }
+    // Black is what the desktop turns into glass.
+    const RECT client = ClientRect();
+    const RECT middle = FGlassFrame.ClearRect(client);
+    Canvas.Brush().SetColor(0);
+    const int saved = SaveDC(Canvas.Handle());
+    ExcludeClipRect(Canvas.Handle(), middle.left, middle.top, middle.right, middle.bottom);
+    Canvas.FillRect(client);
+    RestoreDC(Canvas.Handle(), saved);
 }
 
 void TForm::ScaleBy(int M, int D) {
@@ -421,6 +459,9 @@ LRESULT TForm::WindowProc(UINT Message, WPARAM WParam, LPARAM LParam) {
         return OnRelease();
     case WM_NCHITTEST:
         return OnNcHitTest(WParam, LParam);
+    case WM_DWMCOMPOSITIONCHANGED:
+        ApplyGlassFrame();
+        break;
     }
     return TWinControl::WindowProc(Message, WParam, LParam);
 }

@@ -4,6 +4,7 @@
 // at to its monitor's DPI, and again on every DPI change (per-monitor DPI).
 #pragma once
 
+#include "toolkit/GlassFrame.h"
 #include "toolkit/WinControl.h"
 
 #include <cstdint>
@@ -46,6 +47,12 @@ public:
     TColor TransparentColorValue() const noexcept { return FTransparentColorValue; }
     void SetTransparentColorValue(TColor Value);
 
+    // The window frame reaching into the client area; its glass area paints black, which the
+    // desktop shows as glass.
+    TGlassFrame& GlassFrame() noexcept { return FGlassFrame; }
+    // Whether Control, somewhere on this form, is painted on the glass now.
+    bool ControlOnGlass(const TControl& Control) const;
+
     // The DPI the form's measures are at now (96 until the window exists).
     int PixelsPerInch() const noexcept { return FPixelsPerInch; }
     // Scales the form and its controls by M / D.
@@ -75,6 +82,7 @@ public:
 
     void SetVisible(bool Value) override;
     void ChangeScale(int M, int D) override;
+    void Paint(TCanvas& Canvas) override;
 
     const TNotifyEvent& OnShow() const noexcept { return FOnShow; }
     void SetOnShow(TNotifyEvent Value) { FOnShow = std::move(Value); }
@@ -95,6 +103,7 @@ protected:
 
 private:
     void ApplyLayered();
+    void ApplyGlassFrame();
     void PlaceWindow();
     DWORD WindowStyle() const;
     DWORD WindowExStyle() const;
@@ -112,6 +121,7 @@ private:
     uint8_t FAlphaBlendValue = 255;
     bool FTransparentColor = false;
     TColor FTransparentColorValue = 0;
+    TGlassFrame FGlassFrame;
     int FPixelsPerInch = USER_DEFAULT_SCREEN_DPI;
     int FModalResult = mrNone;
     bool FModal = false;

@@ -143,43 +143,49 @@ uint32_t TGifImage::FrameDelay(int Index) const {
 
 void TGifImage::LoadFromMemory(std::span<const uint8_t> Data) {
     CountGifFrames(Data);
-    TComPtr<IStream> stream;
-    *stream.put() = SHCreateMemStream(Data.data(), static_cast<UINT>(Data.size()));
-    TGdipImage image;
-    if (!stream || GdiPlus().CreateBitmapFromStream(stream.get(), image.put()) != 0) {
-        Broken();
-    }
-    UINT width = 0;
-    UINT height = 0;
-    UINT count = 0;
-    GdiPlus().GetImageWidth(image.get(), &width);
-    GdiPlus().GetImageHeight(image.get(), &height);
-    CheckPictureSize(width, height);
-    if (GdiPlus().ImageGetFrameCount(image.get(), &FrameDimensionTime, &count) != 0 || count == 0) {
-        count = 1;
-    }
-    const std::vector<uint8_t> delays = PropertyBytes(image.get(), Gdip::PropertyTagFrameDelay);
-    const std::vector<uint8_t> loops = PropertyBytes(image.get(), Gdip::PropertyTagLoopCount);
-    std::vector<TFrame> frames;
-    for (UINT i = 0; i < count; ++i) {
-        if (count > 1 && GdiPlus().ImageSelectActiveFrame(image.get(), &FrameDimensionTime, i) != 0) {
+    TDecodeProgress progress(*this);
+    progress.Run([&] {
+        TComPtr<IStream> stream;
+        *stream.put() = SHCreateMemStream(Data.data(), static_cast<UINT>(Data.size()));
+        TGdipImage image;
+        if (!stream || GdiPlus().CreateBitmapFromStream(stream.get(), image.put()) != 0) {
             Broken();
         }
-        // Hundredths of a second, one 32-bit number per frame.
-        uint32_t delay = 0;
-        if (delays.size() >= (i + 1) * 4) {
-            std::memcpy(&delay, delays.data() + i * 4, 4);
+        UINT width = 0;
+        UINT height = 0;
+        UINT count = 0;
+        GdiPlus().GetImageWidth(image.get(), &width);
+        GdiPlus().GetImageHeight(image.get(), &height);
+        CheckPictureSize(width, height);
+        if (GdiPlus().ImageGetFrameCount(image.get(), &FrameDimensionTime, &count) != 0 || count == 0) {
+            count = 1;
         }
-        frames.push_back({DecodeFrame(image.get(), width, height), delay <= 1 ? 100 : delay * 10});
-    }
-    uint16_t loopCount = 0;
-    if (loops.size() >= 2) {
-        std::memcpy(&loopCount, loops.data(), 2);
-    }
-    FFrames = std::move(frames);
-    FLoopCount = loopCount;
-    FCurrent = 0;
-    FLoopsDone = 0;
+        const std::vector<uint8_t> delays = PropertyBytes(image.get(), Gdip::PropertyTagFrameDelay);
+        const std::vector<uint8_t> loops = PropertyBytes(image.get(), Gdip::PropertyTagLoopCount);
+        std::vector<TFrame> frames;
+        for (UINT i = 0; i < count; ++i) {
+            if (count > 1 && GdiPlus().ImageSelectActiveFrame(image.get(), &FrameDimensionTime, i) != 0) {
+                Broken();
+            }
+            // Hundredths of a second, one 32-bit number per frame.
+            uint32_t delay = 0;
+            if (delays.size() >= (i + 1) * 4) {
+                std::memcpy(&delay, delays.data() + i * 4, 4);
+            }
+            frames.push_back({DecodeFrame(image.get(), width, height), delay <= 1 ? 100 : delay * 10});
+            // What shows first is the first frame, whole once it is decoded.
+            progress.Step(i + 1, count, {0, 0, static_cast<LONG>(width), static_cast<LONG>(height)},
+                          frames.front().Picture.get());
+        }
+        uint16_t loopCount = 0;
+        if (loops.size() >= 2) {
+            std::memcpy(&loopCount, loops.data(), 2);
+        }
+        FFrames = std::move(frames);
+        FLoopCount = loopCount;
+        FCurrent = 0;
+        FLoopsDone = 0;
+    });
     SetAnimate(FAnimate);
     Changed();
 }

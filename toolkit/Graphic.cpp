@@ -4,6 +4,8 @@
 #include "sysutil/Resources.h"
 #include "toolkit/Bitmap.h"
 
+#include <algorithm>
+
 void TGraphic::AssignToBitmap(TBitmap& Target) const {
     const bool alpha = Transparent();
     Target.SetPixelFormat(alpha ? TPixelFormat::pf32bit : TPixelFormat::pf24bit);
@@ -30,6 +32,33 @@ void TGraphic::Changed() {
     }
 }
 
+void TDecodeProgress::Run(const std::function<void()>& Decode) {
+    Raise(TProgressStage::Starting, {}, nullptr);
+    try {
+        Decode();
+    } catch (...) {
+        // A viewer that showed part of the picture learns that there is nothing more to show.
+        Raise(TProgressStage::Ending, {}, nullptr);
+        throw;
+    }
+    FPercent = 100;
+    Raise(TProgressStage::Ending, {0, 0, FGraphic.Width(), FGraphic.Height()}, nullptr);
+}
+
+void TDecodeProgress::Step(int64_t Done, int64_t Total, const RECT& R, const TGraphic* Partial) {
+    const auto percent = static_cast<uint8_t>(Total > 0 ? std::clamp<int64_t>(Done * 100 / Total, 0, 100) : 100);
+    if (percent > FPercent) {
+        FPercent = percent;
+        Raise(TProgressStage::Running, R, Partial);
+    }
+}
+
+void TDecodeProgress::Raise(TProgressStage Stage, const RECT& R, const TGraphic* Partial) const {
+    if (FGraphic.OnProgress) {
+        FGraphic.OnProgress(TProgressInfo{Stage, FPercent, R, Partial});
+    }
+}
+
 std::vector<uint8_t> ReadFileBytes(const std::wstring& FileName) {
     const TUniqueFileHandle file(CreateFileW(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                              FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -43,8 +72,8 @@ std::vector<uint8_t> ReadFileBytes(const std::wstring& FileName) {
     }
     std::vector<uint8_t> data(static_cast<size_t>(size.QuadPart));
     DWORD read = 0;
-    if (!data.empty() && (!ReadFile(file.get(), data.data(), static_cast<DWORD>(data.size()), &read, nullptr) ||
-                          read != data.size())) {
+    if (!data.empty() &&
+        (!ReadFile(file.get(), data.data(), static_cast<DWORD>(data.size()), &read, nullptr) || read != data.size())) {
         throw EOSError(GetLastError(), FileName);
     }
     return data;

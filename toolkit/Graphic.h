@@ -15,10 +15,24 @@
 
 class TBitmap;
 class TCanvas;
+class TGraphic;
 
 class EInvalidGraphic : public EError {
 public:
     using EError::EError;
+};
+
+enum class TProgressStage : uint8_t { Starting, Running, Ending };
+
+// Where a picture's decoding stands.
+struct TProgressInfo {
+    TProgressStage Stage;
+    uint8_t PercentDone;
+    // The part of the picture decoded so far, in the picture's pixels; empty when decoding failed.
+    RECT R;
+    // The picture as far as it is decoded, valid during the call; null when there is nothing
+    // to show (yet, or any more).
+    const TGraphic* Partial;
 };
 
 class TGraphic {
@@ -49,9 +63,30 @@ public:
 
     // Called after the picture changed.
     std::function<void()> OnChange;
+    // Called while the picture decodes: Starting, Running as the share done grows, and Ending
+    // once (also when the decoding fails, before the error goes on).
+    std::function<void(const TProgressInfo&)> OnProgress;
 
 protected:
     void Changed();
+};
+
+// Reports one decoding of a graphic through its OnProgress.
+class TDecodeProgress {
+public:
+    explicit TDecodeProgress(const TGraphic& Graphic) : FGraphic(Graphic) {}
+
+    // Runs Decode between Starting and Ending. On success Ending is at 100 % over the whole
+    // (new) picture; a failure ends the report where it stopped, then goes on.
+    void Run(const std::function<void()>& Decode);
+    // Done of Total units are decoded; raises Running when that reaches a further percent.
+    void Step(int64_t Done, int64_t Total, const RECT& R, const TGraphic* Partial);
+
+private:
+    void Raise(TProgressStage Stage, const RECT& R, const TGraphic* Partial) const;
+
+    const TGraphic& FGraphic;
+    uint8_t FPercent = 0;
 };
 
 // The whole contents of a file; EOSError naming it when it cannot be read.

@@ -53,20 +53,26 @@ void TJpegImage::LoadFromMemory(std::span<const uint8_t> Data) {
     if (Data.size() < 3 || Data[0] != 0xFF || Data[1] != 0xD8 || Data[2] != 0xFF) {
         throw EInvalidGraphic(L"The file is not a JPEG picture.");
     }
-    TDecompressor jpeg;
-    jpeg_mem_src(jpeg.get(), Data.data(), static_cast<unsigned long>(Data.size()));
-    jpeg_read_header(jpeg.get(), TRUE);
-    CheckPictureSize(jpeg->image_width, jpeg->image_height);
-    // Straight into the bitmap's byte order; grey pictures are widened by the decoder.
-    jpeg->out_color_space = JCS_EXT_BGR;
-    jpeg_start_decompress(jpeg.get());
-    TBitmap picture(static_cast<int>(jpeg->output_width), static_cast<int>(jpeg->output_height),
-                    TPixelFormat::pf24bit);
-    while (jpeg->output_scanline < jpeg->output_height) {
-        JSAMPROW row = picture.ScanLine(static_cast<int>(jpeg->output_scanline));
-        jpeg_read_scanlines(jpeg.get(), &row, 1);
-    }
-    jpeg_finish_decompress(jpeg.get());
-    picture.AssignToBitmap(FPicture);
+    TDecodeProgress progress(*this);
+    progress.Run([&] {
+        TDecompressor jpeg;
+        jpeg_mem_src(jpeg.get(), Data.data(), static_cast<unsigned long>(Data.size()));
+        jpeg_read_header(jpeg.get(), TRUE);
+        CheckPictureSize(jpeg->image_width, jpeg->image_height);
+        // Straight into the bitmap's byte order; grey pictures are widened by the decoder.
+        jpeg->out_color_space = JCS_EXT_BGR;
+        jpeg_start_decompress(jpeg.get());
+        const auto width = static_cast<int>(jpeg->output_width);
+        const auto height = static_cast<int>(jpeg->output_height);
+        TBitmap picture(width, height, TPixelFormat::pf24bit);
+        while (jpeg->output_scanline < jpeg->output_height) {
+            JSAMPROW row = picture.ScanLine(static_cast<int>(jpeg->output_scanline));
+            jpeg_read_scanlines(jpeg.get(), &row, 1);
+            const auto done = static_cast<int>(jpeg->output_scanline);
+            progress.Step(done, height, {0, 0, width, done}, &picture);
+        }
+        jpeg_finish_decompress(jpeg.get());
+        picture.AssignToBitmap(FPicture);
+    });
     Changed();
 }

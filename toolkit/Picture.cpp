@@ -32,7 +32,7 @@ std::unique_ptr<TGraphic> GraphicForData(std::span<const uint8_t> Data) {
     if (StartsWith(Data, "\0\0\1\0", 4)) {
         return std::make_unique<TIcon>();
     }
-    throw EInvalidGraphic(L"The picture's format is unknown.");
+    return nullptr;
 }
 
 TPicture::TPicture() = default;
@@ -40,9 +40,10 @@ TPicture::TPicture() = default;
 TPicture::~TPicture() = default;
 
 const TPropertyTable& TPicture::StaticProperties() {
-    static const TPropertyTable Table = TPropertyTableBuilder<TPicture>(L"TPicture", &TPersistent::StaticProperties())
-                                            .String(L"ResourceName", &TPicture::ResourceName, &TPicture::SetResourceName)
-                                            .Build();
+    static const TPropertyTable Table =
+        TPropertyTableBuilder<TPicture>(L"TPicture", &TPersistent::StaticProperties())
+            .String(L"ResourceName", &TPicture::ResourceName, &TPicture::SetResourceName)
+            .Build();
     return Table;
 }
 
@@ -56,13 +57,37 @@ void TPicture::SetGraphic(std::unique_ptr<TGraphic> Value) {
 }
 
 void TPicture::LoadFromMemory(std::span<const uint8_t> Data) {
-    std::unique_ptr<TGraphic> graphic = GraphicForData(Data);
+    Load(Data, {});
+}
+
+void TPicture::LoadFromFile(const std::wstring& FileName) {
+    LoadPictureFile(FileName, [&](std::span<const uint8_t> Data) { Load(Data, FileName); });
+}
+
+void TPicture::Load(std::span<const uint8_t> Data, const std::wstring& FileName) {
+    std::unique_ptr<TGraphic> graphic = NewGraphic(Data, FileName);
+    graphic->OnProgress = [this](const TProgressInfo& Info) {
+        if (OnProgress) {
+            OnProgress(this, Info);
+        }
+    };
     graphic->LoadFromMemory(Data);
     SetGraphic(std::move(graphic));
 }
 
-void TPicture::LoadFromFile(const std::wstring& FileName) {
-    LoadPictureFile(FileName, [this](std::span<const uint8_t> Data) { LoadFromMemory(Data); });
+std::unique_ptr<TGraphic> TPicture::NewGraphic(std::span<const uint8_t> Data, const std::wstring& FileName) {
+    if (std::unique_ptr<TGraphic> graphic = GraphicForData(Data)) {
+        return graphic;
+    }
+    TGraphicClass graphicClass;
+    if (OnFindGraphicClass) {
+        OnFindGraphicClass(this, {FileName, Data}, graphicClass);
+    }
+    std::unique_ptr<TGraphic> graphic = graphicClass ? graphicClass() : nullptr;
+    if (!graphic) {
+        throw EInvalidGraphic(L"The picture's format is unknown.");
+    }
+    return graphic;
 }
 
 void TPicture::SetResourceName(const std::wstring& Value) {

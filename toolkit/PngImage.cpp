@@ -2,7 +2,9 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace {
@@ -60,17 +62,31 @@ public:
 
     // Every row, top first, RowBytes apart, after the transformations already set.
     std::vector<uint8_t> ReadRows(size_t& RowBytes) {
-        png_set_interlace_handling(FPng);
-        png_read_update_info(FPng, FInfo);
-        RowBytes = png_get_rowbytes(FPng, FInfo);
-        std::vector<uint8_t> rows(RowBytes * Height());
-        std::vector<png_bytep> pointers(Height());
-        for (int y = 0; y < Height(); ++y) {
-            pointers[y] = rows.data() + RowBytes * y;
-        }
-        png_read_image(FPng, pointers.data());
-        png_read_end(FPng, nullptr);
+        std::vector<uint8_t> rows;
+        ReadEachRow(
+            [&](size_t Bytes) {
+                RowBytes = Bytes;
+                rows.resize(Bytes * Height());
+            },
+            [&](int Y) { return rows.data() + RowBytes * Y; }, [](int64_t, int64_t) {});
         return rows;
+    }
+
+    // Reads the rows into Row (y) once Start was told their length; an interlaced picture
+    // passes over every row several times. Done follows each row with the rows read of all.
+    void ReadEachRow(const std::function<void(size_t RowBytes)>& Start, const std::function<uint8_t*(int Y)>& Row,
+                     const std::function<void(int64_t Done, int64_t Total)>& Done) {
+        const int passes = png_set_interlace_handling(FPng);
+        png_read_update_info(FPng, FInfo);
+        Start(png_get_rowbytes(FPng, FInfo));
+        const int64_t total = int64_t{passes} * Height();
+        for (int pass = 0; pass < passes; ++pass) {
+            for (int y = 0; y < Height(); ++y) {
+                png_read_row(FPng, Row(y), nullptr);
+                Done(int64_t{pass} * Height() + y + 1, total);
+            }
+        }
+        png_read_end(FPng, nullptr);
     }
 
 private:
@@ -79,8 +95,9 @@ private:
     png_infop FInfo = nullptr;
 };
 
-// Decodes the picture again as blue, green, red (and alpha) bytes into Target.
-void DecodePicture(std::span<const uint8_t> Data, bool Alpha, TBitmap& Target) {
+// Decodes the picture again as blue, green, red (and alpha) bytes into Target, row by row,
+// reporting each row to Progress with Target as the picture so far.
+void DecodePicture(std::span<const uint8_t> Data, bool Alpha, TBitmap& Target, TDecodeProgress& Progress) {
     TPngReader reader(Data);
     png_set_expand(reader.Png());
     png_set_strip_16(reader.Png());
@@ -89,15 +106,18 @@ void DecodePicture(std::span<const uint8_t> Data, bool Alpha, TBitmap& Target) {
     if (Alpha) {
         png_set_filler(reader.Png(), 0xFF, PNG_FILLER_AFTER);
     }
-    size_t rowBytes = 0;
-    const std::vector<uint8_t> rows = reader.ReadRows(rowBytes);
     Target.SetPixelFormat(Alpha ? TPixelFormat::pf32bit : TPixelFormat::pf24bit);
     Target.SetAlphaFormat(Alpha ? TAlphaFormat::afDefined : TAlphaFormat::afIgnored);
     Target.SetSize(0, 0);
     Target.SetSize(reader.Width(), reader.Height());
-    for (int y = 0; y < reader.Height(); ++y) {
-        std::memcpy(Target.ScanLine(y), rows.data() + rowBytes * y, rowBytes);
-    }
+    const int width = reader.Width();
+    const int height = reader.Height();
+    reader.ReadEachRow([](size_t) {}, [&](int Y) { return Target.ScanLine(Y); },
+                       [&](int64_t Done, int64_t Total) {
+                           // Later passes of an interlaced picture refine rows already shown.
+                           const auto rows = static_cast<int>(std::min<int64_t>(Done, height));
+                           Progress.Step(Done, Total, {0, 0, width, rows}, &Target);
+                       });
     if (Alpha) {
         Target.SetAlphaFormat(TAlphaFormat::afPremultiplied);
     }
@@ -131,20 +151,24 @@ void TPngImage::LoadFromMemory(std::span<const uint8_t> Data) {
             transparency = {key->red, key->green, key->blue};
         }
     }
-    size_t rowBytes = 0;
-    std::vector<uint8_t> rows = reader.ReadRows(rowBytes);
     const bool hasAlpha = colorType == TPngColorType::GreyAlpha || colorType == TPngColorType::TrueColorAlpha;
-    TBitmap picture;
-    DecodePicture(Data, hasAlpha || !transparency.empty(), picture);
-    // Only a whole, decoded picture replaces the current one.
-    FColorType = colorType;
-    FBitDepth = bitDepth;
-    FHasAlpha = hasAlpha;
-    FPalette = std::move(palette);
-    FTransparency = std::move(transparency);
-    FRowBytes = rowBytes;
-    FRows = std::move(rows);
-    picture.AssignToBitmap(FPicture);
+    TDecodeProgress progress(*this);
+    progress.Run([&] {
+        // The picture first, so that a viewer can show it while it comes, then the rows as stored.
+        TBitmap picture;
+        DecodePicture(Data, hasAlpha || !transparency.empty(), picture, progress);
+        size_t rowBytes = 0;
+        std::vector<uint8_t> rows = reader.ReadRows(rowBytes);
+        // Only a whole, decoded picture replaces the current one.
+        FColorType = colorType;
+        FBitDepth = bitDepth;
+        FHasAlpha = hasAlpha;
+        FPalette = std::move(palette);
+        FTransparency = std::move(transparency);
+        FRowBytes = rowBytes;
+        FRows = std::move(rows);
+        picture.AssignToBitmap(FPicture);
+    });
     Changed();
 }
 

@@ -1,11 +1,27 @@
 #include "framework/controls/CImage.h"
 
+#include "toolkit/Form.h"
 #include "toolkit/GifImage.h"
+#include "toolkit/GlassFrame.h"
 #include "toolkit/Icon.h"
 #include "toolkit/OpacityDrawing.h"
 #include "toolkit/WinControl.h"
 
 #include <utility>
+
+namespace {
+
+// A flipped rectangle's edges back in order.
+void NormalizeRect(RECT& Rect) {
+    if (Rect.left > Rect.right) {
+        std::swap(Rect.left, Rect.right);
+    }
+    if (Rect.top > Rect.bottom) {
+        std::swap(Rect.top, Rect.bottom);
+    }
+}
+
+} // namespace
 
 const TPropertyTable& CImageGif::StaticProperties() {
     static const TPropertyTable Table =
@@ -49,6 +65,13 @@ void CImageGif::Changed() {
 
 CImage::CImage(TOwnerArg AOwner) : TControl(AOwner), FGifSettings(std::make_unique<CImageGif>(this)) {
     FPicture.OnChange = [this] { PictureChanged(); };
+    FPicture.OnProgress = [this](TPersistent*, const TProgressInfo& Info) { Progress(Info); };
+    FPicture.OnFindGraphicClass = [this](TPersistent*, const TFindGraphicClassContext& Context,
+                                         TGraphicClass& GraphicClass) {
+        if (FOnFindGraphicClass) {
+            FOnFindGraphicClass(this, Context, GraphicClass);
+        }
+    };
     SetBounds(Left(), Top(), 150, 100);
 }
 
@@ -78,6 +101,9 @@ const TPropertyTable& CImage::StaticProperties() {
             .Object(
                 L"GifSettings", [](const CImage& I) { return I.FGifSettings.get(); }, nullptr)
             .Bool(L"AutoSize", &CImage::AutoSize, &CImage::SetAutoSize)
+            .Bool(L"IncrementalDisplay", &CImage::IncrementalDisplay, &CImage::SetIncrementalDisplay)
+            .Event(L"OnProgress", &CImage::OnProgress, &CImage::SetOnProgress)
+            .Event(L"OnFindGraphicClass", &CImage::OnFindGraphicClass, &CImage::SetOnFindGraphicClass)
             .Build();
     return Table;
 }
@@ -190,8 +216,11 @@ void CImage::InvalidateControl() {
 std::vector<RECT> CImage::TargetRects() const {
     const RECT client{0, 0, Width(), Height()};
     std::vector<RECT> rects;
+    const TGraphic* graphic = ShownGraphic();
     try {
-        rects = GetDrawModeRects(client, {FPicture.Width(), FPicture.Height()}, FDrawMode, 0);
+        if (graphic != nullptr) {
+            rects = GetDrawModeRects(client, {graphic->Width(), graphic->Height()}, FDrawMode, 0);
+        }
     } catch (const EError&) {
         rects.clear();
     }
@@ -225,6 +254,11 @@ TCanvas& CImage::CachedCanvas() {
     return FCache ? FCache->Canvas() : Canvas();
 }
 
+bool CImage::PaintedOnGlass() const {
+    const TForm* form = Parent() != nullptr ? Parent()->Form() : nullptr;
+    return form != nullptr && form->ControlOnGlass(*this);
+}
+
 void CImage::Paint(TCanvas& Canvas) {
     if (!FTransparent && Parent() != nullptr) {
         // An opaque image hides what lies beneath it on the parent.
@@ -232,22 +266,36 @@ void CImage::Paint(TCanvas& Canvas) {
         Canvas.Brush().SetColor(Parent()->Color());
         Canvas.FillRect({0, 0, Width(), Height()});
     }
-    DrawPicture(Canvas);
+    const TGraphic* graphic = ShownGraphic();
+    if (graphic != nullptr && !graphic->Transparent() && PaintedOnGlass()) {
+        // Drawn as it is, a picture without alpha would leave the glass showing through it. The
+        // buffer covers every tile, not only the first, within the control.
+        RECT area{};
+        for (RECT rect : TargetRects()) {
+            NormalizeRect(rect);
+            UnionRect(&area, &area, &rect);
+        }
+        const RECT control{0, 0, Width(), Height()};
+        IntersectRect(&area, &area, &control);
+        PaintOpaqueOnGlass(Canvas, area, [this](TCanvas& Buffer) { DrawPicture(Buffer, 255); });
+    } else {
+        DrawPicture(Canvas, FOpacity);
+    }
     if (FDrawCache && FCache) {
-        DrawPicture(FCache->Canvas());
+        DrawPicture(FCache->Canvas(), FOpacity);
     }
 }
 
-void CImage::DrawPicture(TCanvas& Canvas) const {
-    const TGraphic* graphic = FPicture.Graphic();
+void CImage::DrawPicture(TCanvas& Canvas, uint8_t Opacity) const {
+    const TGraphic* graphic = ShownGraphic();
     if (graphic == nullptr || graphic->Empty()) {
         return;
     }
     for (const RECT& rect : TargetRects()) {
         if (FGifSettings->Enable()) {
-            DrawGraphicBlended(Canvas, rect, graphic, FOpacity);
+            DrawGraphicBlended(Canvas, rect, graphic, Opacity);
         } else {
-            DrawGraphicWithOpacity(Canvas, rect, graphic, FOpacity, !FSmooth);
+            DrawGraphicWithOpacity(Canvas, rect, graphic, Opacity, !FSmooth);
         }
     }
 }
@@ -268,16 +316,31 @@ void CImage::PictureChanged() {
     const bool seeThrough = graphic == nullptr || graphic->Transparent() ||
                             (FTransparentGraphic && dynamic_cast<const TIcon*>(graphic) == nullptr);
     RECT first = TargetRects().front();
-    if (first.left > first.right) {
-        std::swap(first.left, first.right);
-    }
-    if (first.top > first.bottom) {
-        std::swap(first.top, first.bottom);
-    }
+    NormalizeRect(first);
     FOpaque = !FTransparent || (!seeThrough && FOpacity == 255 && first.left <= 0 && first.top <= 0 &&
                                 first.right >= Width() && first.bottom >= Height());
     InvalidateControl();
     ApplyGifSettings();
+}
+
+void CImage::Progress(const TProgressInfo& Info) {
+    if (FIncrementalDisplay && Info.Partial != nullptr) {
+        FPartial = Info.Partial;
+        try {
+            InvalidateControl();
+        } catch (...) {
+            FPartial = nullptr;
+            throw;
+        }
+        FPartial = nullptr;
+    } else if (FIncrementalDisplay && Info.Stage == TProgressStage::Ending) {
+        // The partial picture shown goes: the new picture follows at once, or after a failure
+        // the old one comes back.
+        Invalidate();
+    }
+    if (FOnProgress) {
+        FOnProgress(this, Info);
+    }
 }
 
 void CImage::ApplyGifSettings() {

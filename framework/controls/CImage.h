@@ -1,6 +1,7 @@
 // The picture component: a windowless control that shows a picture of the toolkit's container
 // placed by a draw mode, grown by an inflation, mirrored, at an opacity, optionally animated (a
-// GIF) and optionally also drawn into a cache bitmap the owner can read back.
+// GIF) and optionally also drawn into a cache bitmap the owner can read back. It can show a
+// picture while it still decodes, and paints a picture without alpha opaque on a glass frame.
 #pragma once
 
 #include "framework/core/MPersistent.h"
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CImage;
@@ -76,6 +78,15 @@ public:
     void SetGifSettings(const CImageGif* Value);
     bool AutoSize() const noexcept { return FAutoSize; }
     void SetAutoSize(bool Value);
+    // Repaints with the part decoded so far while a picture is read.
+    bool IncrementalDisplay() const noexcept { return FIncrementalDisplay; }
+    void SetIncrementalDisplay(bool Value) { FIncrementalDisplay = Value; }
+
+    // The picture's events, with the image as the sender.
+    const TProgressEvent& OnProgress() const noexcept { return FOnProgress; }
+    void SetOnProgress(TProgressEvent Value) { FOnProgress = std::move(Value); }
+    const TFindGraphicClassEvent& OnFindGraphicClass() const noexcept { return FOnFindGraphicClass; }
+    void SetOnFindGraphicClass(TFindGraphicClassEvent Value) { FOnFindGraphicClass = std::move(Value); }
 
     // Whether the picture covers the whole control without see-through pixels, so nothing
     // beneath it needs drawing.
@@ -89,6 +100,8 @@ public:
     // Where the picture is drawn, in the control's coordinates: one rectangle per draw, each
     // grown by InflationValue and with its edges swapped by the flips.
     std::vector<RECT> TargetRects() const;
+    // On a glass frame of its form, where the picture must be made opaque if it has no alpha.
+    bool PaintedOnGlass() const;
 
     // The canvas of the picture's bitmap; an empty picture first gets a bitmap of the control's
     // size. EInvalidOperation when the picture is of another kind.
@@ -106,8 +119,11 @@ protected:
 private:
     friend class CImageGif;
     void PictureChanged();
+    void Progress(const TProgressInfo& Info);
     void ApplyGifSettings();
-    void DrawPicture(TCanvas& Canvas) const;
+    // The picture, or while one is read with IncrementalDisplay, the part of it decoded so far.
+    const TGraphic* ShownGraphic() const noexcept { return FPartial != nullptr ? FPartial : FPicture.Graphic(); }
+    void DrawPicture(TCanvas& Canvas, uint8_t Opacity) const;
 
     TPicture FPicture;
     TDrawMode FDrawMode = TDrawMode::CenterFit;
@@ -121,7 +137,11 @@ private:
     bool FDrawCache = false;
     int FRotationAngle = 0;
     bool FAutoSize = false;
+    bool FIncrementalDisplay = false;
     bool FOpaque = false;
+    const TGraphic* FPartial = nullptr;
+    TProgressEvent FOnProgress;
+    TFindGraphicClassEvent FOnFindGraphicClass;
     std::unique_ptr<CImageGif> FGifSettings;
     std::unique_ptr<TBitmap> FCache;
 };

@@ -1,5 +1,7 @@
 #include "framework/controls/CImage.h"
 
+#include "toolkit/Application.h"
+#include "toolkit/Form.h"
 #include "toolkit/GifImage.h"
 #include "toolkit/PixelProbe.h"
 
@@ -202,6 +204,68 @@ TEST(CImage, GifSettingsReachTheAnimation) {
     EXPECT_FALSE(gif->Animate()) << "the assigned settings replace the held ones";
     EXPECT_EQ(gif->AnimationSpeed(), 50);
     EXPECT_EQ(image.GifSettings().AnimationSpeed(), 50);
+}
+
+TEST(CImage, PassesThePicturesEventsOnWithItselfAsTheSender) {
+    CImage image;
+    std::vector<TProgressStage> stages;
+    image.SetOnProgress([&](TPersistent* Sender, const TProgressInfo& Info) {
+        EXPECT_EQ(&image, Sender);
+        stages.push_back(Info.Stage);
+    });
+    std::wstring asked;
+    image.SetOnFindGraphicClass([&](TPersistent* Sender, const TFindGraphicClassContext& Context, TGraphicClass&) {
+        EXPECT_EQ(&image, Sender);
+        asked = Context.FileName;
+    });
+    image.Picture().LoadFromFile(Fixture(L"anim.gif"));
+    EXPECT_EQ(5u, stages.size());
+    EXPECT_THROW(image.Picture().LoadFromFile(Fixture(L"pixels.ppm")), EInvalidGraphic);
+    EXPECT_EQ(Fixture(L"pixels.ppm"), asked);
+}
+
+// The cache gets every paint, so it shows what the image painted while the picture was read.
+TEST(CImage, IncrementalDisplayPaintsThePartDecodedSoFar) {
+    auto form = MakeComponent<TForm>();
+    form->SetBorderStyle(TFormBorderStyle::None);
+    form->SetBounds(100, 100, 80, 40);
+    form->Show();
+    for (const bool incremental : {false, true}) {
+        SCOPED_TRACE(incremental ? "incremental" : "at the end");
+        auto& image = form->Create<CImage>();
+        image.SetParent(form.get());
+        image.SetBounds(incremental ? 40 : 0, 0, 32, 24);
+        image.SetDrawMode(TDrawMode::Normal);
+        image.SetDrawCache(true);
+        image.SetIncrementalDisplay(incremental);
+        int running = 0;
+        image.SetOnProgress([&](TPersistent*, const TProgressInfo& Info) {
+            if (Info.Stage != TProgressStage::Running) {
+                return;
+            }
+            ++running;
+            // Row y of the picture is red 10 * y + 10; below what is decoded, nothing was painted.
+            const int last = Info.R.bottom - 1;
+            const TColor expected = incremental ? MakeColor(10 * last + 10, 0, 0) : 0;
+            EXPECT_PRED3(ColorNear, PixelAt(*image.Cache(), 1, last), expected, 2) << "row " << last;
+        });
+        image.Picture().LoadFromFile(Fixture(L"rows.png"));
+        EXPECT_EQ(20, running);
+        EXPECT_PRED3(ColorNear, PixelAt(*image.Cache(), 1, 19), MakeColor(200, 0, 0), 2);
+
+        // A picture that breaks off part way: what was shown of it gives way to the old one.
+        const std::vector<uint8_t> photo = ReadFileBytes(Fixture(L"photo.jpg"));
+        TColor during = MakeColor(200, 0, 0);
+        image.SetOnProgress([&](TPersistent*, const TProgressInfo& Info) {
+            if (Info.Stage == TProgressStage::Running) {
+                during = PixelAt(*image.Cache(), 1, 19);
+            }
+        });
+        EXPECT_THROW(image.Picture().LoadFromMemory({photo.data(), photo.size() * 2 / 3}), EInvalidGraphic);
+        EXPECT_EQ(incremental, !ColorNear(during, MakeColor(200, 0, 0), 2)) << ColorText(during);
+        Application().ProcessMessages();
+        EXPECT_PRED3(ColorNear, PixelAt(*image.Cache(), 1, 19), MakeColor(200, 0, 0), 2);
+    }
 }
 
 } // namespace
