@@ -65,6 +65,7 @@ const TPropertyTable& TWinControl::StaticProperties() {
     static const TPropertyTable Table =
         TPropertyTableBuilder<TWinControl>(L"TWinControl", &TControl::StaticProperties())
             .Color(L"Color", &TWinControl::Color, &TWinControl::SetColor)
+            .Bool(L"ParentColor", &TWinControl::ParentColor, &TWinControl::SetParentColor)
             .Bool(L"TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop)
             .Integer(L"TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
             .Build();
@@ -117,6 +118,9 @@ void TWinControl::RemoveControl(TControl* Control) {
 
 void TWinControl::SetParent(TWinControl* Value) {
     TControl::SetParent(Value);
+    if (FParentColor && Value != nullptr) {
+        ChangeColor(Value->Color());
+    }
     if (HandleAllocated() && Value == nullptr) {
         DestroyWindowHandle();
     }
@@ -210,9 +214,27 @@ void TWinControl::SetEnabled(bool Value) {
 }
 
 void TWinControl::SetColor(TColor Value) {
-    if (Value != FColor) {
-        FColor = Value;
-        Invalidate();
+    FParentColor = false;
+    ChangeColor(Value);
+}
+
+void TWinControl::SetParentColor(bool Value) {
+    FParentColor = Value;
+    if (Value && Parent() != nullptr) {
+        ChangeColor(Parent()->Color());
+    }
+}
+
+void TWinControl::ChangeColor(TColor Value) {
+    if (Value == FColor) {
+        return;
+    }
+    FColor = Value;
+    Invalidate();
+    for (TControl* control : FControls) {
+        if (control->Windowed() && static_cast<TWinControl*>(control)->FParentColor) {
+            static_cast<TWinControl*>(control)->ChangeColor(Value);
+        }
     }
 }
 

@@ -44,7 +44,12 @@ public:
     void HandleNeeded();
 
     TColor Color() const noexcept { return FColor; }
+    // Also ends ParentColor.
     void SetColor(TColor Value);
+    // Colour inheritance: while on, the control takes its parent's colour, at once, on a new
+    // parent and whenever the parent's colour changes.
+    bool ParentColor() const noexcept { return FParentColor; }
+    void SetParentColor(bool Value);
     bool TabStop() const noexcept { return FTabStop; }
     void SetTabStop(bool Value) { FTabStop = Value; }
     // The position among the parent's windowed controls in tab order; setting moves it there.
@@ -96,6 +101,8 @@ private:
     void InsertControl(TControl* Control);
     void RemoveControl(TControl* Control);
     void AlignControls();
+    // Takes Value and hands it on to the children that inherit their colour.
+    void ChangeColor(TColor Value);
     void ApplyAnchors(int OldWidth, int OldHeight);
     TControl* MouseTarget(POINT Point);
     void UpdateHover(TControl* Target);
@@ -114,6 +121,7 @@ private:
     std::vector<TControl*> FControls;
     std::vector<TWinControl*> FTabOrder;
     TColor FColor;
+    bool FParentColor = false;
     bool FTabStop = false;
     bool FCaptureMouse = true;
     bool FOpaque = false;

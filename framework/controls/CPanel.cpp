@@ -1,10 +1,10 @@
 #include "framework/controls/CPanel.h"
 
-CPanel::CPanel(TOwnerArg AOwner) : TWinControl(AOwner) {}
+CPanel::CPanel(TOwnerArg AOwner) : TPanel(AOwner) {}
 
 const TPropertyTable& CPanel::StaticProperties() {
     static const TPropertyTable Table =
-        TPropertyTableBuilder<CPanel>(L"CPanel", &TWinControl::StaticProperties())
+        TPropertyTableBuilder<CPanel>(L"CPanel", &TPanel::StaticProperties())
             .Enum(L"UseAccentColor", {L"None", L"Accent", L"AccentAdjust", L"AccentCustom"}, &CPanel::UseAccentColor,
                   &CPanel::SetUseAccentColor)
             .Build();
@@ -13,6 +13,9 @@ const TPropertyTable& CPanel::StaticProperties() {
 
 void CPanel::SetUseAccentColor(CAccentColor Value) {
     FUseAccentColor = Value;
+    if (Value != CAccentColor::None) {
+        SetParentColor(false);
+    }
     Invalidate();
 }
 
@@ -21,5 +24,5 @@ void CPanel::Invalidate() {
         // SetColor invalidates only on a change, and then lands here with the colour in place.
         SetColor(GetAccentColor(FUseAccentColor));
     }
-    TWinControl::Invalidate();
+    TPanel::Invalidate();
 }

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "sysutil/AccentColor.h"
-#include "toolkit/WinControl.h"
+#include "toolkit/Panel.h"
 
-class CPanel : public TWinControl {
+class CPanel : public TPanel {
 public:
     explicit CPanel(TOwnerArg AOwner = {});
 
@@ -13,6 +13,7 @@ public:
     const TPropertyTable& Properties() const override { return StaticProperties(); }
 
     CAccentColor UseAccentColor() const noexcept { return FUseAccentColor; }
+    // Any accent ends following the parent's colour.
     void SetUseAccentColor(CAccentColor Value);
 
     void Invalidate() override;

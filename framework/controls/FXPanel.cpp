@@ -3,6 +3,8 @@
 #include "framework/core/GdiShapes.h"
 #include "framework/core/ThemeManager.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr int AccentLineInset = 10;
@@ -20,7 +22,7 @@ TColor LoadSurfaceColors(FXCompleteColorSet& Colors, const FXCompleteColorSets& 
 }
 
 const TPropertyTable& FXPanelBase::StaticProperties() {
-    static const TPropertyTable Table(L"FXPanelBase", &TWinControl::StaticProperties(), {});
+    static const TPropertyTable Table(L"FXPanelBase", &TPanel::StaticProperties(), {});
     return Table;
 }
 
@@ -38,6 +40,8 @@ void FXPanelBase::UpdateTheme(bool UpdateChildren) {
 }
 
 FXPanel::FXPanel(TOwnerArg AOwner) : FXPanelBase(AOwner), FCustomColors(this) {
+    SetShowCaption(false);
+    Font().SetName(ThemeManager().FormFont());
     UpdateColors();
 }
 
@@ -81,17 +85,29 @@ void FXPanel::SetAccentLineWidth(int Value) {
 }
 
 RECT FXPanel::AccentLineRect() const {
-    return {AccentLineInset, AccentLineInset, FAccentLineWidth + AccentLineInset, Height() - AccentLineInset};
+    const int inset = static_cast<int>(std::lround(AccentLineInset * FScale));
+    return {inset, inset, FAccentLineWidth + inset, Height() - inset};
 }
 
 void FXPanel::UpdateColors() {
+    // The theme's colour is an assignment: it ends the inheritance of the parent's colour.
     SetColor(LoadSurfaceColors(FDrawColors, FCustomColors, FBackgroundColor));
+    Font().SetColor(FDrawColors.ForeGround());
 }
 
 void FXPanel::Paint(TCanvas& Canvas) {
+    FXPanelBase::Paint(Canvas);
     if (!FAccentLine) {
         return;
     }
     const TGdipBrush brush = GdipSolidBrush(ColorToARGB(FDrawColors.Accent()));
-    GDIRoundRect(Canvas, TRoundRect::Make(AccentLineRect(), AccentLineCorner), brush.get(), nullptr);
+    const int corner = static_cast<int>(std::lround(AccentLineCorner * FScale));
+    GDIRoundRect(Canvas, TRoundRect::Make(AccentLineRect(), corner), brush.get(), nullptr);
+}
+
+void FXPanel::ChangeScale(int M, int D) {
+    FXPanelBase::ChangeScale(M, D);
+    const float scaling = static_cast<float>(M) / static_cast<float>(D);
+    FScale *= scaling;
+    SetAccentLineWidth(static_cast<int>(std::lround(FAccentLineWidth * scaling)));
 }

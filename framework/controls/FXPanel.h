@@ -1,11 +1,12 @@
 // Themed panels: FXPanelBase is the toolkit panel under the framework's theme contract, and
-// FXPanel fills itself with the theme's background (or its interior shade) and can draw an
-// accent bar along its left edge. A re-theme reaches the framework controls on the panel.
+// FXPanel fills itself with the theme's background (or its interior shade), writes its caption
+// (when shown) in the theme's foreground and can draw an accent bar along its left edge, which
+// scales with the panel. A re-theme reaches the framework controls on the panel.
 #pragma once
 
 #include "framework/core/ColorSet.h"
 #include "framework/core/FXControl.h"
-#include "toolkit/WinControl.h"
+#include "toolkit/Panel.h"
 
 #include <cstdint>
 
@@ -15,9 +16,9 @@ enum class FXBackgroundColor : uint8_t { Background, Content };
 // the fill colour of a surface that shows Kind.
 TColor LoadSurfaceColors(FXCompleteColorSet& Colors, const FXCompleteColorSets& Custom, FXBackgroundColor Kind);
 
-class FXPanelBase : public TWinControl, public FXControl {
+class FXPanelBase : public TPanel, public FXControl {
 public:
-    using TWinControl::TWinControl;
+    using TPanel::TPanel;
 
     static const TPropertyTable& StaticProperties();
     const TPropertyTable& Properties() const override { return StaticProperties(); }
@@ -47,10 +48,12 @@ public:
     void SetAccentLine(bool Value);
     int AccentLineWidth() const noexcept { return FAccentLineWidth; }
     void SetAccentLineWidth(int Value);
-    // Where the accent bar goes: 10 pixels in from the top, left and bottom edges.
+    // Where the accent bar goes: 10 pixels (at 96 DPI) in from the top, left and bottom edges.
     RECT AccentLineRect() const;
 
     void Paint(TCanvas& Canvas) override;
+    // The bar's width, inset and corner grow with the panel.
+    void ChangeScale(int M, int D) override;
 
 protected:
     void UpdateColors() override;
@@ -61,4 +64,5 @@ private:
     FXBackgroundColor FBackgroundColor = FXBackgroundColor::Background;
     bool FAccentLine = false;
     int FAccentLineWidth = 8;
+    float FScale = 1.0f;
 };

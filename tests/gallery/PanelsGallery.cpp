@@ -60,9 +60,11 @@ private:
     }
 
     void AddPanels() {
-        FLabels.push_back({{20, 12}, L"Panels: background and interior, accent lines"});
+        FLabels.push_back({{20, 12}, L"Panels: background with its caption, interior, accent lines"});
         auto& background = Place<FXPanel>(20, 40, 170, 110);
         background.SetAccentLine(true);
+        background.SetCaption(L"Caption");
+        background.SetShowCaption(true);
         auto& interior = Place<FXPanel>(200, 40, 170, 110);
         interior.SetBackgroundColor(FXBackgroundColor::Content);
         interior.SetAccentLine(true);
