@@ -98,9 +98,9 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     if (resized) {
         Resized();
     }
-    if (FAlign != TAlign::None) {
-        RequestAlign();
-    }
+    // The parent hears of every move, not only of aligned controls: a parent that sizes
+    // something by its children (a scroll range) follows them.
+    RequestAlign();
 }
 
 RECT TControl::ClientRect() const {

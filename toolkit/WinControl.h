@@ -95,12 +95,14 @@ protected:
     void SetOpaque(bool Value) { FOpaque = Value; }
     virtual void KeyDown(WORD Key, TShiftState Shift);
     virtual void KeyPress(wchar_t Char);
+    // Places the aligned controls; Realign calls it after a child came, went, moved, was
+    // resized, shown or hidden.
+    virtual void AlignControls();
 
 private:
     friend class TControl;
     void InsertControl(TControl* Control);
     void RemoveControl(TControl* Control);
-    void AlignControls();
     // Takes Value and hands it on to the children that inherit their colour.
     void ChangeColor(TColor Value);
     void ApplyAnchors(int OldWidth, int OldHeight);

@@ -14,7 +14,8 @@ FXScrollBoxScrollBar::FXScrollBoxScrollBar(TOwnerArg AOwner, FXScrollBox& Box, F
 
 void FXScrollBoxScrollBar::UpdateRange() {
     const bool vertical = Orientation() == FXOrientation::Vertical;
-    const int view = vertical ? FBox.Height() - FBox.ScrollBarVert().Width() : FBox.Width() - FBox.ScrollBarHorz().Height();
+    const int view =
+        vertical ? FBox.Height() - FBox.ScrollBarVert().Width() : FBox.Width() - FBox.ScrollBarHorz().Height();
     const int extend = vertical ? FBox.ScrollExtendY() : FBox.ScrollExtendX();
     const TAlign start = vertical ? TAlign::Top : TAlign::Left;
     const TAlign end = vertical ? TAlign::Bottom : TAlign::Right;
@@ -145,6 +146,23 @@ void FXScrollBox::UpdateBars() {
     FHorizontal->UpdateRange();
     PlaceBars();
     FUpdating = false;
+}
+
+void FXScrollBox::DestroyAll() {
+    // Last first; a freed child may take others with it (those it owns), so count again each time.
+    for (int i = ControlCount() - 1; i >= 0; i = std::min(i, ControlCount()) - 1) {
+        if (!IsBar(Controls(i))) {
+            Controls(i)->Free();
+        }
+    }
+}
+
+void FXScrollBox::AlignControls() {
+    TWinControl::AlignControls();
+    // The box's own constructor inserts the bars before both exist.
+    if (FHorizontal != nullptr) {
+        UpdateBars();
+    }
 }
 
 void FXScrollBox::PlaceBars() {

@@ -62,8 +62,11 @@ public:
     int AnimY() const noexcept { return FAnimY; }
     bool WheelRunning() const noexcept { return FWheelTimer->Enabled(); }
 
-    // Recomputes both ranges and places the bars; after the children changed.
+    // Recomputes both ranges and places the bars; runs by itself whenever a child comes, goes,
+    // moves, is resized, shown or hidden.
     void UpdateBars();
+    // Removes and frees every child but the two bars.
+    void DestroyAll();
     // A wheel turn (Delta as WM_MOUSEWHEEL gives it); Shift alone turns it sideways.
     void MouseWheel(int Delta, TShiftState Shift);
     // One tick of the wheel animation; the timer calls it.
@@ -79,6 +82,7 @@ public:
 protected:
     void Resized() override;
     void Loaded() override;
+    void AlignControls() override;
     LRESULT WindowProc(UINT Message, WPARAM WParam, LPARAM LParam) override;
 
 private:

@@ -147,7 +147,6 @@ private:
             auto& text = Place<FXTextBox>(24, 8, 200, 20, &row);
             text.SetCaption(L"Option group " + std::to_wstring(i + 1));
         }
-        box.UpdateBars();
         box.UpdateTheme(true);
     }
 

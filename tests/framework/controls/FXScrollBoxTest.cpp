@@ -109,4 +109,48 @@ TEST_F(FXScrollBoxTest, AWheelMessageScrollsAtOnceWithoutTheAnimation) {
     EXPECT_EQ(FBox->PosY(), 25);
 }
 
+TEST_F(FXScrollBoxTest, TheRangesFollowTheChildrenWithoutBeingAsked) {
+    auto& child = FForm->Create<FXPanel>();
+    child.SetBounds(0, 0, 100, 400);
+    child.SetParent(FBox);
+    // 400 and 100 of room below, less the 150 - 12 in view.
+    EXPECT_EQ(FBox->ScrollBarVert().Max(), 362) << "inserted";
+    EXPECT_TRUE(FBox->ScrollBarVert().Visible());
+    child.SetTop(100);
+    EXPECT_EQ(FBox->ScrollBarVert().Max(), 462) << "moved";
+    child.SetBounds(0, 100, 400, 100);
+    EXPECT_EQ(FBox->ScrollBarVert().Max(), 162) << "resized";
+    EXPECT_EQ(FBox->ScrollBarHorz().Max(), 212);
+    EXPECT_TRUE(FBox->ScrollBarHorz().Visible());
+    child.SetVisible(false);
+    EXPECT_EQ(FBox->ScrollBarVert().Max(), 0) << "hidden";
+    EXPECT_FALSE(FBox->ScrollBarVert().Visible());
+    child.SetVisible(true);
+    child.SetParent(nullptr);
+    EXPECT_EQ(FBox->ScrollBarVert().Max(), 0) << "removed";
+    EXPECT_FALSE(FBox->ScrollBarHorz().Visible());
+}
+
+TEST_F(FXScrollBoxTest, DestroyAllFreesEveryChildButTheBars) {
+    auto& outer = FForm->Create<FXPanel>();
+    outer.SetBounds(0, 0, 100, 600);
+    outer.SetParent(FBox);
+    // A child owned by another child goes with its owner.
+    auto& owned = outer.Create<FXPanel>();
+    owned.SetBounds(0, 700, 20, 20);
+    owned.SetParent(FBox);
+    FBox->Create<FXPanel>().SetParent(FBox);
+    ASSERT_GT(FBox->ScrollBarVert().Max(), 0);
+    const int formComponents = FForm->ComponentCount();
+    FBox->DestroyAll();
+    ASSERT_EQ(FBox->ControlCount(), 2);
+    EXPECT_TRUE(FBox->IsBar(FBox->Controls(0)));
+    EXPECT_TRUE(FBox->IsBar(FBox->Controls(1)));
+    EXPECT_EQ(FForm->ComponentCount(), formComponents - 1) << "the form's child is freed, not only removed";
+    EXPECT_EQ(FBox->ComponentCount(), 2) << "the box's own child too";
+    EXPECT_EQ(FBox->ScrollBarVert().Max(), 0);
+    FBox->DestroyAll();
+    EXPECT_EQ(FBox->ControlCount(), 2) << "nothing left to free";
+}
+
 } // namespace
