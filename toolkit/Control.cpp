@@ -1,12 +1,23 @@
 #include "toolkit/Control.h"
 
+#include "toolkit/Accessible.h"
 #include "toolkit/Application.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/WinControl.h"
 
 #include <algorithm>
+#include <atomic>
 
-TControl::TControl(TOwnerArg AOwner) : TComponent(AOwner) {
+namespace {
+
+long NextAccessibleChildId() {
+    static std::atomic<long> last{0};
+    return -++last;
+}
+
+} // namespace
+
+TControl::TControl(TOwnerArg AOwner) : TComponent(AOwner), FAccessibleChildId(NextAccessibleChildId()) {
     FMargins.OnChange = [this] { RequestAlign(); };
     FConstraints.OnChange = [this] { SetBounds(FLeft, FTop, FWidth, FHeight); };
 }
@@ -16,6 +27,7 @@ TControl::~TControl() {
     if (FParent != nullptr) {
         FParent->RemoveControl(this);
     }
+    DetachAccessible();
 }
 
 void TControl::BeforeDestruction() {
@@ -141,6 +153,10 @@ void TControl::SetVisible(bool Value) {
             FParent->Invalidate();
         }
         RequestAlign();
+        // The system tells about windows itself.
+        if (!Windowed()) {
+            NotifyAccessibility(Value ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE);
+        }
     }
 }
 
@@ -157,6 +173,52 @@ void TControl::SetEnabled(bool Value) {
     if (Value != FEnabled) {
         FEnabled = Value;
         Invalidate();
+        NotifyAccessibility(EVENT_OBJECT_STATECHANGE);
+    }
+}
+
+void TControl::SetHint(const std::wstring& Value) {
+    if (Value == FHint) {
+        return;
+    }
+    // Only a name read from the hint changes with it.
+    const TAccessibleSource* source = AccessibleSource();
+    const std::wstring before = source != nullptr ? source->AccName() : std::wstring();
+    FHint = Value;
+    if (source != nullptr && source->AccName() != before) {
+        NotifyAccessibility(EVENT_OBJECT_NAMECHANGE);
+    }
+}
+
+TAccessibleObject* TControl::AccessibleObject() {
+    if (FAccessible == nullptr && !Destroying()) {
+        const TWinControl* window = Windowed() ? static_cast<const TWinControl*>(this) : FParent;
+        if (window != nullptr && window->HandleAllocated()) {
+            FAccessible = new TAccessibleObject(*this);
+        }
+    }
+    return FAccessible;
+}
+
+void TControl::DetachAccessible() noexcept {
+    if (FAccessible != nullptr) {
+        FAccessible->Detach();
+        FAccessible->Release();
+        FAccessible = nullptr;
+    }
+}
+
+void TControl::NotifyAccessibility(DWORD Event) {
+    if (AccessibleSource() == nullptr) {
+        return;
+    }
+    if (Windowed()) {
+        const auto* window = static_cast<const TWinControl*>(this);
+        if (window->HandleAllocated()) {
+            NotifyWinEvent(Event, window->Handle(), OBJID_CLIENT, CHILDID_SELF);
+        }
+    } else if (FParent != nullptr && FParent->HandleAllocated()) {
+        NotifyWinEvent(Event, FParent->Handle(), OBJID_CLIENT, FAccessibleChildId);
     }
 }
 

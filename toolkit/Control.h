@@ -13,6 +13,8 @@
 #include <functional>
 #include <string>
 
+class TAccessibleObject;
+class TAccessibleSource;
 class TCanvas;
 class TWinControl;
 
@@ -59,7 +61,7 @@ public:
     bool Enabled() const noexcept { return FEnabled; }
     virtual void SetEnabled(bool Value);
     const std::wstring& Hint() const noexcept { return FHint; }
-    void SetHint(const std::wstring& Value) { FHint = Value; }
+    void SetHint(const std::wstring& Value);
     TCursor Cursor() const noexcept { return FCursor; }
     void SetCursor(TCursor Value) { FCursor = Value; }
     bool MouseInControl() const noexcept { return FMouseInControl; }
@@ -107,6 +109,16 @@ public:
     virtual void MouseLeave();
     virtual void Click();
 
+    // What the control tells screen readers, or nullptr when it has nothing to say (the default:
+    // a window then answers as the system does, and a windowless control stays unseen).
+    virtual TAccessibleSource* AccessibleSource() noexcept { return nullptr; }
+    // The object that stands for the control (see toolkit/Accessible.h), made on first use;
+    // nullptr while there is no window to stand on.
+    TAccessibleObject* AccessibleObject();
+    // A windowless control's child id in its parent window's object and in the win events about
+    // it: negative, and never the same for two controls.
+    long AccessibleChildId() const noexcept { return FAccessibleChildId; }
+
     // Draws the control; the canvas's origin is the control's top-left corner and drawing is
     // clipped to its bounds. The base draws nothing.
     virtual void Paint(TCanvas& Canvas);
@@ -122,6 +134,11 @@ protected:
     void StoreBounds(int ALeft, int ATop, int AWidth, int AHeight);
     // The distances the anchors keep, measured against the parent's current client area.
     void UpdateAnchorRules();
+    // Win events for screen readers after the name, the state or the value changed; nothing for a
+    // control without an AccessibleSource.
+    void NotifyAccessibility(DWORD Event);
+    // Clients still holding the control's object hear "not connected" from now on.
+    void DetachAccessible() noexcept;
 
 private:
     friend class TWinControl;
@@ -148,4 +165,6 @@ private:
     TNotifyEvent FOnMouseLeave;
     TMouseEvent FOnMouseDown;
     TMouseEvent FOnMouseUp;
+    TAccessibleObject* FAccessible = nullptr;
+    long FAccessibleChildId;
 };

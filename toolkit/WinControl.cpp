@@ -2,6 +2,7 @@
 
 #include "sysutil/DeviceContexts.h"
 #include "sysutil/Exceptions.h"
+#include "toolkit/Accessible.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/Form.h"
 
@@ -92,6 +93,8 @@ void TWinControl::InsertControl(TControl* Control) {
         if (HandleAllocated()) {
             windowed->HandleNeeded();
         }
+    } else {
+        Control->NotifyAccessibility(EVENT_OBJECT_CREATE);
     }
     Realign();
 }
@@ -100,6 +103,10 @@ void TWinControl::RemoveControl(TControl* Control) {
     const auto found = std::find(FControls.begin(), FControls.end(), Control);
     if (found == FControls.end()) {
         return;
+    }
+    if (!Control->Windowed()) {
+        Control->NotifyAccessibility(EVENT_OBJECT_DESTROY);
+        Control->DetachAccessible();
     }
     FControls.erase(found);
     if (Control->Windowed()) {
@@ -171,6 +178,12 @@ void TWinControl::HandleNeeded() {
 
 void TWinControl::WindowDestroyed() {
     FTracking = false;
+    DetachAccessible();
+    for (TControl* control : FControls) {
+        if (!control->Windowed()) {
+            control->DetachAccessible();
+        }
+    }
 }
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -486,11 +499,32 @@ LRESULT TWinControl::WindowProc(UINT Message, WPARAM WParam, LPARAM LParam) {
         return OnKeyDown(WParam, LParam);
     case WM_CHAR:
         return OnChar(WParam, LParam);
+    case WM_GETOBJECT:
+        return OnGetObject(WParam, LParam);
     case WM_NCDESTROY:
         RemovePropW(Handle(), ControlProperty);
         return DefaultHandler(Message, WParam, LParam);
     }
     return DefaultHandler(Message, WParam, LParam);
+}
+
+bool TWinControl::DescribesClient() {
+    if (AccessibleSource() != nullptr) {
+        return true;
+    }
+    return std::any_of(FControls.begin(), FControls.end(), [](TControl* Control) {
+        return !Control->Windowed() && Control->AccessibleSource() != nullptr;
+    });
+}
+
+LRESULT TWinControl::OnGetObject(WPARAM WParam, LPARAM LParam) {
+    // A window with nothing of its own to say is left to the system.
+    if (static_cast<LONG>(LParam) == OBJID_CLIENT && DescribesClient()) {
+        if (TAccessibleObject* object = AccessibleObject()) {
+            return LresultFromObject(__uuidof(IAccessible), WParam, object);
+        }
+    }
+    return DefaultHandler(WM_GETOBJECT, WParam, LParam);
 }
 
 LRESULT TWinControl::OnPaint() {

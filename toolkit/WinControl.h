@@ -119,6 +119,9 @@ private:
     LRESULT OnFocus(bool Gained);
     LRESULT OnKeyDown(WPARAM WParam, LPARAM LParam);
     LRESULT OnChar(WPARAM WParam, LPARAM LParam);
+    // Whether the control or one of its windowless children describes itself to screen readers.
+    bool DescribesClient();
+    LRESULT OnGetObject(WPARAM WParam, LPARAM LParam);
 
     std::vector<TControl*> FControls;
     std::vector<TWinControl*> FTabOrder;

@@ -2,10 +2,12 @@
 // placed by a draw mode, grown by an inflation, mirrored, at an opacity, optionally animated (a
 // GIF) and optionally also drawn into a cache bitmap the owner can read back. It can show a
 // picture while it still decodes, and paints a picture without alpha opaque on a glass frame.
+// Screen readers read it as a graphic named by its hint.
 #pragma once
 
 #include "framework/core/MPersistent.h"
 #include "sysutil/DrawMode.h"
+#include "toolkit/Accessible.h"
 #include "toolkit/Bitmap.h"
 #include "toolkit/Control.h"
 #include "toolkit/Picture.h"
@@ -40,7 +42,7 @@ private:
     int FAnimationSpeed = 100;
 };
 
-class CImage : public TControl {
+class CImage : public TControl, public TAccessibleSource {
 public:
     // 150 × 100, centred to fit, fully opaque, smooth, transparent.
     explicit CImage(TOwnerArg AOwner = {});
@@ -112,6 +114,11 @@ public:
     const TBitmap* Cache() const noexcept { return FCache.get(); }
 
     void Paint(TCanvas& Canvas) override;
+
+    TAccessibleSource* AccessibleSource() noexcept override { return this; }
+    std::wstring AccName() const override { return Hint(); }
+    long AccRole() const override { return ROLE_SYSTEM_GRAPHIC; }
+    long AccState() const override { return STATE_SYSTEM_READONLY; }
 
 protected:
     void Resized() override;

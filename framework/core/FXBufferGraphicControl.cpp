@@ -38,6 +38,18 @@ void FXBufferGraphicControl::Paint(TCanvas& Canvas) {
 void FXBufferGraphicControl::SetState(FXControlState AState) {
     if (Interaction().Set(AState)) {
         InteractionStateChanged(AState);
+        NotifyAccessibility(EVENT_OBJECT_STATECHANGE);
+    }
+}
+
+long FXBufferGraphicControl::AccState() const {
+    switch (InteractionState()) {
+    case FXControlState::Hover:
+        return STATE_SYSTEM_HOTTRACKED;
+    case FXControlState::Press:
+        return STATE_SYSTEM_PRESSED;
+    default:
+        return 0;
     }
 }
 

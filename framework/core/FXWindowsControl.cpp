@@ -72,7 +72,6 @@ FXWindowsControl::FXWindowsControl(TOwnerArg AOwner) : FXCustomControl(AOwner), 
 
 FXWindowsControl::~FXWindowsControl() {
     FTextFont.OnChange = nullptr;
-    DetachAccessible();
 }
 
 const TPropertyTable& FXWindowsControl::StaticProperties() {
@@ -242,7 +241,6 @@ void FXWindowsControl::SetEnabled(bool Value) {
         }
         Invalidate();
     }
-    NotifyAccessibility(EVENT_OBJECT_STATECHANGE);
 }
 
 void FXWindowsControl::ChangeScale(int M, int D) {
@@ -342,53 +340,10 @@ long FXWindowsControl::AccState() const {
     if (Focused()) {
         state |= STATE_SYSTEM_FOCUSED;
     }
-    if (!Enabled()) {
-        state |= STATE_SYSTEM_UNAVAILABLE;
-    }
-    if (!Showing()) {
-        state |= STATE_SYSTEM_INVISIBLE;
-    }
     if (InteractionState() == FXControlState::Hover) {
         state |= STATE_SYSTEM_HOTTRACKED;
     } else if (InteractionState() == FXControlState::Press) {
         state |= STATE_SYSTEM_PRESSED;
     }
     return state;
-}
-
-void FXWindowsControl::NotifyAccessibility(DWORD Event) const {
-    if (HandleAllocated()) {
-        NotifyWinEvent(Event, Handle(), OBJID_CLIENT, CHILDID_SELF);
-    }
-}
-
-LRESULT FXWindowsControl::WindowProc(UINT Message, WPARAM WParam, LPARAM LParam) {
-    switch (Message) {
-    case WM_GETOBJECT:
-        return OnGetObject(WParam, LParam);
-    }
-    return TWinControl::WindowProc(Message, WParam, LParam);
-}
-
-LRESULT FXWindowsControl::OnGetObject(WPARAM WParam, LPARAM LParam) {
-    if (static_cast<LONG>(LParam) != OBJID_CLIENT) {
-        return TWinControl::WindowProc(WM_GETOBJECT, WParam, LParam);
-    }
-    if (FAccessible == nullptr) {
-        FAccessible = new FXAccessibleObject(*this, Handle());
-    }
-    return LresultFromObject(__uuidof(IAccessible), WParam, FAccessible);
-}
-
-void FXWindowsControl::DetachAccessible() noexcept {
-    if (FAccessible != nullptr) {
-        FAccessible->Detach();
-        FAccessible->Release();
-        FAccessible = nullptr;
-    }
-}
-
-void FXWindowsControl::WindowDestroyed() {
-    DetachAccessible();
-    TWinControl::WindowDestroyed();
 }

@@ -9,9 +9,9 @@
 // Background() and copy it into Buffer(), draw the content, then call the inherited PaintBuffer.
 #pragma once
 
-#include "framework/core/FXAccessible.h"
 #include "framework/core/FXBufferedFace.h"
 #include "framework/core/Padding.h"
+#include "toolkit/Accessible.h"
 #include "toolkit/Font.h"
 #include "toolkit/WinControl.h"
 
@@ -48,7 +48,7 @@ public:
     explicit FXCustomControl(TOwnerArg AOwner = {}) : TWinControl(AOwner) {}
 };
 
-class FXWindowsControl : public FXCustomControl, public FXBufferedFace, public FXAccessibleSource {
+class FXWindowsControl : public FXCustomControl, public FXBufferedFace, public TAccessibleSource {
 public:
     explicit FXWindowsControl(TOwnerArg AOwner = {});
     ~FXWindowsControl() override;
@@ -92,13 +92,10 @@ public:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
-    // What screen readers hear; controls override these.
-    std::wstring AccName() const override { return {}; }
+    // What screen readers hear; controls override the source's questions.
+    TAccessibleSource* AccessibleSource() noexcept override { return this; }
     long AccRole() const override { return ROLE_SYSTEM_CLIENT; }
     long AccState() const override;
-    std::wstring AccValue() const override { return {}; }
-    std::wstring AccDefaultAction() const override { return {}; }
-    bool AccDoDefaultAction() override { return false; }
 
 protected:
     // The face into Buffer(); the base raises OnPaintBuffer.
@@ -121,18 +118,11 @@ protected:
     void SetFocusRect(const RECT& Value) { FFocusRect = Value; }
     void SetBufferedComponent(bool Value) { FBufferedComponent = Value; }
 
-    // Win events for screen readers, after the value, the name or the state changed.
-    void NotifyAccessibility(DWORD Event) const;
-
     void CreateHandle() override;
-    LRESULT WindowProc(UINT Message, WPARAM WParam, LPARAM LParam) override;
-    void WindowDestroyed() override;
     void FocusChanged(bool Gained) override;
     void Resized() override;
 
 private:
-    LRESULT OnGetObject(WPARAM WParam, LPARAM LParam);
-    void DetachAccessible() noexcept;
     void ResizeBuffers();
     void PaintFocusLine(TCanvas& Canvas);
 
@@ -148,7 +138,6 @@ private:
     TFont FTextFont;
     FXFocusFlags FFocusFlags;
     bool FHitTest = true;
-    FXAccessibleObject* FAccessible = nullptr;
 };
 
 // The face of a framework control that draws through a buffer (windowed or windowless), or

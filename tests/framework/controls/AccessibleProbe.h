@@ -24,31 +24,36 @@ inline std::wstring TakeBstr(BSTR Text) {
     return result;
 }
 
-// What the window's client object says about itself.
-inline TAccessibleRead ReadAccessible(HWND Window) {
+// What Object says about Child (itself by default).
+inline TAccessibleRead ReadAccessible(IAccessible& Object, long Child = CHILDID_SELF) {
     TAccessibleRead read;
-    TComPtr<IAccessible> object;
-    if (AccessibleObjectFromWindow(Window, OBJID_CLIENT, __uuidof(IAccessible), object.put_void()) != S_OK) {
-        return read;
-    }
     read.Found = true;
-    VARIANT self{};
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
+    VARIANT child{};
+    child.vt = VT_I4;
+    child.lVal = Child;
     BSTR text = nullptr;
-    if (object->get_accName(self, &text) == S_OK) {
+    if (Object.get_accName(child, &text) == S_OK) {
         read.Name = TakeBstr(text);
     }
     VARIANT value{};
-    if (object->get_accRole(self, &value) == S_OK) {
+    if (Object.get_accRole(child, &value) == S_OK) {
         read.Role = value.lVal;
     }
-    if (object->get_accState(self, &value) == S_OK) {
+    if (Object.get_accState(child, &value) == S_OK) {
         read.State = value.lVal;
     }
     text = nullptr;
-    if (object->get_accValue(self, &text) == S_OK) {
+    if (Object.get_accValue(child, &text) == S_OK) {
         read.Value = TakeBstr(text);
     }
     return read;
+}
+
+// What the window's client object says about itself.
+inline TAccessibleRead ReadAccessible(HWND Window) {
+    TComPtr<IAccessible> object;
+    if (AccessibleObjectFromWindow(Window, OBJID_CLIENT, __uuidof(IAccessible), object.put_void()) != S_OK) {
+        return {};
+    }
+    return ReadAccessible(*object.get());
 }

@@ -60,9 +60,9 @@ std::map<std::string, std::set<std::string>> Imports(const std::wstring& Executa
 
 TEST(SelfContained, ExecutablesImportOnlySystemLibraries) {
     const std::set<std::string> system = {
-        "ADVAPI32.DLL", "COMCTL32.DLL", "COMDLG32.DLL", "DWMAPI.DLL",  "GDI32.DLL",    "GDIPLUS.DLL",
-        "KERNEL32.DLL", "MSIMG32.DLL",  "MSVCRT.DLL",   "OLE32.DLL",   "OLEAUT32.DLL", "PSAPI.DLL",
-        "SHELL32.DLL",  "SHLWAPI.DLL",  "USER32.DLL",   "UXTHEME.DLL", "VERSION.DLL",
+        "ADVAPI32.DLL", "COMCTL32.DLL", "COMDLG32.DLL", "DWMAPI.DLL", "GDI32.DLL",   "GDIPLUS.DLL",
+        "KERNEL32.DLL", "MSIMG32.DLL",  "MSVCRT.DLL",   "OLE32.DLL",  "OLEACC.DLL",  "OLEAUT32.DLL",
+        "PSAPI.DLL",    "SHELL32.DLL",  "SHLWAPI.DLL",  "USER32.DLL", "UXTHEME.DLL", "VERSION.DLL",
     };
     for (const wchar_t* executable :
          {L"\\installer\\Setup.exe", L"\\product\\Uninstall.exe", L"\\product\\Fetchora.exe"}) {
