@@ -23,8 +23,17 @@ const TPropertyTable& TPanel::StaticProperties() {
 void TPanel::SetCaption(const std::wstring& Value) {
     if (Value != FCaption) {
         FCaption = Value;
+        // The window's text is what screen readers read as the panel's name.
+        if (HandleAllocated()) {
+            SetWindowTextW(Handle(), FCaption.c_str());
+        }
         Invalidate();
     }
+}
+
+void TPanel::CreateParams(TCreateParams& Params) {
+    TWinControl::CreateParams(Params);
+    Params.Caption = FCaption;
 }
 
 void TPanel::SetShowCaption(bool Value) {

@@ -1,5 +1,6 @@
 // A plain container: its colour follows its parent's unless set, and it can show a caption
-// centred on it in its font.
+// centred on it in its font. The caption is also its window's text, which screen readers read as
+// its name.
 #pragma once
 
 #include "toolkit/Font.h"
@@ -22,6 +23,9 @@ public:
 
     void Paint(TCanvas& Canvas) override;
     void ChangeScale(int M, int D) override;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
 
 private:
     std::wstring FCaption;

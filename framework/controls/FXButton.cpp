@@ -707,22 +707,41 @@ void FXButton::ApplyScaling(float Scaling) {
 // Accessibility
 
 long FXButton::AccRole() const {
-    return FButtonKind == FXButtonKind::Toggle ? ROLE_SYSTEM_CHECKBUTTON : ROLE_SYSTEM_PUSHBUTTON;
+    switch (FButtonKind) {
+    case FXButtonKind::Toggle:
+        return ROLE_SYSTEM_CHECKBUTTON;
+    case FXButtonKind::Dropdown:
+        return ROLE_SYSTEM_BUTTONMENU;
+    case FXButtonKind::Link:
+        return ROLE_SYSTEM_LINK;
+    default:
+        return ROLE_SYSTEM_PUSHBUTTON;
+    }
 }
 
 long FXButton::AccState() const {
     long state = FXWindowsControl::AccState();
     if (FButtonKind == FXButtonKind::Toggle && FChecked) {
         state |= STATE_SYSTEM_CHECKED;
+    } else if (FButtonKind == FXButtonKind::Dropdown) {
+        state |= STATE_SYSTEM_HASPOPUP;
+    } else if (FButtonKind == FXButtonKind::Link) {
+        state |= STATE_SYSTEM_LINKED;
     }
     return state;
 }
 
 std::wstring FXButton::AccDefaultAction() const {
-    if (FButtonKind == FXButtonKind::Toggle) {
+    switch (FButtonKind) {
+    case FXButtonKind::Toggle:
         return FChecked ? L"Uncheck" : L"Check";
+    case FXButtonKind::Dropdown:
+        return L"Open";
+    case FXButtonKind::Link:
+        return L"Jump";
+    default:
+        return L"Press";
     }
-    return L"Press";
 }
 
 bool FXButton::AccDoDefaultAction() {

@@ -86,13 +86,14 @@ void FXScrollbar::SetPosition(int64_t Value) {
     if (Value == FPosition) {
         return;
     }
+    const int64_t before = FPosition;
     FPosition = Value;
     if (!Loading()) {
         FPosition = std::clamp(FPosition, FMin, std::max(FMin, FMax));
         if (FOnChange) {
             FOnChange(this);
         }
-        NotifyAccessibility(EVENT_OBJECT_VALUECHANGE);
+        NotifyValueChange(before);
     }
     UpdateRects();
     Invalidate();
@@ -104,8 +105,10 @@ void FXScrollbar::SetMin(int64_t Value) {
     }
     FMin = Value;
     if (!Loading()) {
+        const int64_t before = FPosition;
         FPosition = std::max(FPosition, Value);
         FMax = std::max(FMax, Value);
+        NotifyValueChange(before);
     }
     UpdateRects();
     Invalidate();
@@ -118,11 +121,20 @@ void FXScrollbar::SetMax(int64_t Value) {
     FMax = Value;
     if (!Loading()) {
         // A maximum below the minimum takes the minimum down with it, so the range never inverts.
+        const int64_t before = FPosition;
         FPosition = std::min(FPosition, Value);
         FMin = std::min(FMin, Value);
+        NotifyValueChange(before);
     }
     UpdateRects();
     Invalidate();
+}
+
+void FXScrollbar::NotifyValueChange(int64_t Before) {
+    // A range change can move the position too; a clamp back to where it was is no change.
+    if (FPosition != Before) {
+        NotifyAccessibility(EVENT_OBJECT_VALUECHANGE);
+    }
 }
 
 void FXScrollbar::SetSmallChange(int Value) {

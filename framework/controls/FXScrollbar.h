@@ -104,6 +104,8 @@ private:
     void UpdateColors();
     void UpdateRects();
     void UpdateMinimisedState(bool Value);
+    // Tells screen readers when the position is no longer Before.
+    void NotifyValueChange(int64_t Before);
     // Moves Position by Delta and tells the listeners.
     void Step(int64_t Delta);
     void DragTo(int X, int Y);

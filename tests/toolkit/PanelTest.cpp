@@ -1,5 +1,8 @@
 #include "toolkit/Panel.h"
 
+#include "framework/controls/AccessibleProbe.h"
+#include "toolkit/Form.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,6 +36,23 @@ TEST(Panel, TakesItsParentsColourUntilGivenItsOwn) {
     EXPECT_EQ(plain.Color(), 0xA0B0C0u) << "switched on, at once";
     panel.SetProperty(L"ParentColor", TPropertyValue::Bool(true));
     EXPECT_EQ(panel.Color(), 0xA0B0C0u) << "as a stored layout sets it";
+}
+
+TEST(Panel, ScreenReadersReadItsCaptionAsItsName) {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    {
+        auto form = MakeComponent<TForm>();
+        auto& named = form->Create<TPanel>();
+        named.SetCaption(L"Options");
+        named.SetParent(form.get());
+        auto& renamed = form->Create<TPanel>();
+        renamed.SetParent(form.get());
+        form->Show();
+        renamed.SetCaption(L"Install for");
+        EXPECT_EQ(ReadAccessible(named.Handle()).Name, L"Options") << "given before the window";
+        EXPECT_EQ(ReadAccessible(renamed.Handle()).Name, L"Install for") << "given after it";
+    }
+    CoUninitialize();
 }
 
 } // namespace

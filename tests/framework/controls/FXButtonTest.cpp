@@ -716,6 +716,35 @@ TEST_F(FXButtonAccessibilityTest, AReaderHearsTheCaptionRoleAndStateAndItsDefaul
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(FXButtonAccessibilityTest, EachKindIsReadWithItsRoleStateAndDefaultAction) {
+    struct Case {
+        FXButtonKind Kind;
+        long Role;
+        long State; // the kind's own flag, or 0
+        const wchar_t* Action;
+    };
+    const Case cases[] = {
+        {FXButtonKind::Normal, ROLE_SYSTEM_PUSHBUTTON, 0, L"Press"},
+        {FXButtonKind::Accent, ROLE_SYSTEM_PUSHBUTTON, 0, L"Press"},
+        {FXButtonKind::Flat, ROLE_SYSTEM_PUSHBUTTON, 0, L"Press"},
+        {FXButtonKind::Toggle, ROLE_SYSTEM_CHECKBUTTON, 0, L"Check"},
+        {FXButtonKind::Dropdown, ROLE_SYSTEM_BUTTONMENU, STATE_SYSTEM_HASPOPUP, L"Open"},
+        {FXButtonKind::Link, ROLE_SYSTEM_LINK, STATE_SYSTEM_LINKED, L"Jump"},
+    };
+    FXButton& button = Add();
+    FForm->Show();
+    const TComPtr<IAccessible> object = ObjectOf(button);
+    ASSERT_TRUE(object);
+    const long kindFlags = STATE_SYSTEM_CHECKED | STATE_SYSTEM_HASPOPUP | STATE_SYSTEM_LINKED;
+    for (const Case& c : cases) {
+        button.SetButtonKind(c.Kind);
+        const int kind = static_cast<int>(c.Kind);
+        EXPECT_EQ(RoleOf(*object.get()), c.Role) << "kind " << kind;
+        EXPECT_EQ(StateOf(*object.get()) & kindFlags, c.State) << "kind " << kind;
+        EXPECT_EQ(DefaultActionOf(*object.get()), c.Action) << "kind " << kind;
+    }
+}
+
 TEST_F(FXButtonAccessibilityTest, NameAndCheckChangesRaiseWinEvents) {
     FXButton& toggle = Add();
     toggle.SetButtonKind(FXButtonKind::Toggle);

@@ -4,9 +4,11 @@
 #include "sysutil/ColorUtils.h"
 #include "toolkit/Form.h"
 #include "toolkit/PixelProbe.h"
+#include "toolkit/TestMessagePump.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -177,6 +179,50 @@ TEST_F(FXScrollbarTest, ScreenReadersReadThePosition) {
     EXPECT_EQ(read.Name, L"Vertical scroll bar");
     EXPECT_EQ(read.Value, L"42");
     CoUninitialize();
+}
+
+HWND WatchedBar = nullptr;
+int ValueChanges = 0;
+
+void CALLBACK CountValueChange(HWINEVENTHOOK, DWORD, HWND Window, LONG Object, LONG Child, DWORD, DWORD) {
+    if (Window == WatchedBar && Object == OBJID_CLIENT && Child == CHILDID_SELF) {
+        ++ValueChanges;
+    }
+}
+
+TEST_F(FXScrollbarTest, ReadersHearOfEveryPositionChangeAndOfNoOther) {
+    struct Step {
+        const char* What;
+        std::function<void(TProbeScrollbar&)> Act;
+        int64_t Position;
+        bool Raises;
+    };
+    const Step steps[] = {
+        {"set inside the range", [](TProbeScrollbar& B) { B.SetPosition(60); }, 60, true},
+        {"set beyond the maximum", [](TProbeScrollbar& B) { B.SetPosition(500); }, 100, true},
+        {"set beyond it again", [](TProbeScrollbar& B) { B.SetPosition(700); }, 100, false},
+        {"maximum below the position", [](TProbeScrollbar& B) { B.SetMax(80); }, 80, true},
+        {"minimum below the position", [](TProbeScrollbar& B) { B.SetMin(10); }, 80, false},
+        {"minimum above the position", [](TProbeScrollbar& B) { B.SetMin(90); }, 90, true},
+        {"a step", [](TProbeScrollbar& B) { B.KeyPress(L'-'); }, 90, false},
+    };
+    FForm->Show();
+    WatchedBar = FBar->Handle();
+    ValueChanges = 0;
+    const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr,
+                                               CountValueChange, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hook, nullptr);
+    int expected = 0;
+    for (const Step& step : steps) {
+        step.Act(*FBar);
+        expected += step.Raises ? 1 : 0;
+        // Waits out an event that should not come as long as one that should.
+        PumpUntil([expected] { return ValueChanges > expected; }, 300);
+        EXPECT_EQ(FBar->Position(), step.Position) << step.What;
+        EXPECT_EQ(ValueChanges, expected) << step.What;
+        ValueChanges = expected;
+    }
+    UnhookWinEvent(hook);
 }
 
 } // namespace
