@@ -217,6 +217,16 @@ long TAccessibleObject::StateOf(TAccessibleSource& Source) const {
     if (!FControl->Showing()) {
         state |= STATE_SYSTEM_INVISIBLE;
     }
+    // A windowless control scrolled or placed out of its parent window's view.
+    if (!FControl->Windowed() && FControl->Parent() != nullptr && FControl->Parent()->HandleAllocated()) {
+        RECT view{};
+        GetClientRect(FControl->Parent()->Handle(), &view);
+        const RECT bounds = FControl->BoundsRect();
+        RECT seen{};
+        if (IntersectRect(&seen, &view, &bounds) == FALSE) {
+            state |= STATE_SYSTEM_OFFSCREEN;
+        }
+    }
     if (!FControl->Enabled()) {
         state |= STATE_SYSTEM_UNAVAILABLE;
     }

@@ -110,6 +110,10 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     if (resized) {
         Resized();
     }
+    // The system tells about windows itself.
+    if (!Windowed()) {
+        NotifyAccessibility(EVENT_OBJECT_LOCATIONCHANGE);
+    }
     // The parent hears of every move, not only of aligned controls: a parent that sizes
     // something by its children (a scroll range) follows them.
     RequestAlign();

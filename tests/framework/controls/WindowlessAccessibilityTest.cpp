@@ -197,6 +197,11 @@ TEST_P(WindowlessAccessibilityTest, TheImageIsFoundWhereItIsAndHidesFromTheReade
     EXPECT_FALSE(HitTest(OnScreen(300, 200), result));
     EXPECT_EQ(result.vt, VT_I4) << "the container itself";
 
+    EXPECT_EQ(ReadAccessible(*image.get()).State & STATE_SYSTEM_OFFSCREEN, 0);
+    FImage->SetLeft(400);
+    EXPECT_NE(ReadAccessible(*image.get()).State & STATE_SYSTEM_OFFSCREEN, 0) << "beyond the container's view";
+    FImage->SetLeft(150);
+
     FImage->SetVisible(false);
     EXPECT_NE(ReadAccessible(*image.get()).State & STATE_SYSTEM_INVISIBLE, 0);
     EXPECT_FALSE(HitTest(centre, result)) << "a hidden image is not hit";
@@ -250,7 +255,7 @@ void CALLBACK RecordWinEvent(HWINEVENTHOOK, DWORD Event, HWND Window, LONG Objec
 
 using WindowlessAccessibilityEvents = TComApartment;
 
-TEST_F(WindowlessAccessibilityEvents, ShowingHidingRenamingAndDisablingAreRaisedWithTheParentAndTheChildId) {
+TEST_F(WindowlessAccessibilityEvents, ShowingHidingRenamingDisablingAndMovingAreRaisedWithTheParentAndTheChildId) {
     MakeForm();
     CImage& image = AddImage(*FForm);
     FForm->Show();
@@ -265,13 +270,15 @@ TEST_F(WindowlessAccessibilityEvents, ShowingHidingRenamingAndDisablingAreRaised
     image.SetHint(L"Company logo");
     image.SetHint(L"Company logo");
     image.SetEnabled(false);
+    image.SetLeft(10);
+    image.SetLeft(10);
     image.Free();
-    PumpUntil([] { return RaisedEvents.size() >= 5; }, 3000);
+    PumpUntil([] { return RaisedEvents.size() >= 6; }, 3000);
     UnhookWinEvent(hook);
     const std::vector<TRaisedEvent> expected{
-        {EVENT_OBJECT_HIDE, form, OBJID_CLIENT, id},       {EVENT_OBJECT_SHOW, form, OBJID_CLIENT, id},
-        {EVENT_OBJECT_NAMECHANGE, form, OBJID_CLIENT, id}, {EVENT_OBJECT_STATECHANGE, form, OBJID_CLIENT, id},
-        {EVENT_OBJECT_DESTROY, form, OBJID_CLIENT, id},
+        {EVENT_OBJECT_HIDE, form, OBJID_CLIENT, id},           {EVENT_OBJECT_SHOW, form, OBJID_CLIENT, id},
+        {EVENT_OBJECT_NAMECHANGE, form, OBJID_CLIENT, id},     {EVENT_OBJECT_STATECHANGE, form, OBJID_CLIENT, id},
+        {EVENT_OBJECT_LOCATIONCHANGE, form, OBJID_CLIENT, id}, {EVENT_OBJECT_DESTROY, form, OBJID_CLIENT, id},
     };
     EXPECT_EQ(RaisedEvents, expected);
 }
