@@ -1,6 +1,6 @@
 #include "toolkit/Panel.h"
 
-#include "framework/controls/AccessibleProbe.h"
+#include "toolkit/AccessibleProbe.h"
 #include "toolkit/Form.h"
 
 #include <gtest/gtest.h>

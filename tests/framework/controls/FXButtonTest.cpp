@@ -4,6 +4,7 @@
 #include "sysutil/ColorUtils.h"
 #include "sysutil/Handles.h"
 #include "sysutil/Seams.h"
+#include "toolkit/AccessibleProbe.h"
 #include "toolkit/Form.h"
 #include "toolkit/LayoutReader.h"
 #include "toolkit/PixelProbe.h"
@@ -183,8 +184,8 @@ TEST_F(FXButtonTest, EveryEffectiveKindTakesItsColoursInBothThemes) {
 
 TEST_F(FXButtonTest, CustomButtonColoursReplaceTheComputedOnesForTheTheme) {
     FXButton& button = Add();
-    button.CustomButtonColors().SetColor(0, 0x112233);  // light background none
-    button.CustomButtonColors().SetColor(6, 0x445566);  // dark background none
+    button.CustomButtonColors().SetColor(0, 0x112233); // light background none
+    button.CustomButtonColors().SetColor(6, 0x445566); // dark background none
     button.CustomButtonColors().SetEnabled(true);
     button.UpdateTheme(false);
     EXPECT_EQ(button.ButtonColors().BackGroundNone(), 0x112233u);
@@ -274,8 +275,8 @@ TEST_F(FXButtonTest, TheIconSitsBesideOrAboveTheCaptionWithAFivePixelGap) {
                                           : content.left + static_cast<int>(std::lround(room / 2.0));
             EXPECT_EQ(first.left, expectedStart);
             const int expectedTop = layout.Vertical == FXLayout::Beginning ? content.top
-                                    : layout.Vertical == FXLayout::Ending ? content.bottom - s
-                                                                          : content.top + (Height(content) - s) / 2;
+                                    : layout.Vertical == FXLayout::Ending  ? content.bottom - s
+                                                                           : content.top + (Height(content) - s) / 2;
             EXPECT_EQ(icon.top, expectedTop);
         } else {
             EXPECT_EQ(Height(text), measured.LineHeight) << "one line";
@@ -284,8 +285,8 @@ TEST_F(FXButtonTest, TheIconSitsBesideOrAboveTheCaptionWithAFivePixelGap) {
             const RECT& second = layout.Layout == FXDrawLayout::Top ? text : icon;
             EXPECT_EQ(second.top, first.bottom + 5);
             const int expectedLeft = layout.Horizontal == FXLayout::Beginning ? content.left
-                                     : layout.Horizontal == FXLayout::Ending ? content.right - s
-                                                                             : content.left + (Width(content) - s) / 2;
+                                     : layout.Horizontal == FXLayout::Ending  ? content.right - s
+                                                                              : content.left + (Width(content) - s) / 2;
             EXPECT_EQ(icon.left, expectedLeft);
         }
         button.Free();
@@ -514,8 +515,7 @@ TEST_F(FXButtonTest, AClickHandsItsModalResultToTheFormUnlessTheOwnerVetoes) {
     // The veto is connected by a stored layout, the way the installer's forms connect it.
     bool veto = true;
     TEventHandlers handlers;
-    handlers.Add(L"AskFirst",
-                 FXBeforeModalResultEvent([&veto](TPersistent*, bool& SendModal) { SendModal = !veto; }));
+    handlers.Add(L"AskFirst", FXBeforeModalResultEvent([&veto](TPersistent*, bool& SendModal) { SendModal = !veto; }));
     TComponentClasses::Register<FXButton>(L"FXButton");
     ReadLayout(*FForm, R"({ "class": "TForm", "components": [ { "class": "FXButton", "name": "Ok",
                             "properties": { "ModalResult": 6, "OnBeforeModalResult": "AskFirst" } } ] })",
@@ -613,53 +613,6 @@ TEST_F(FXButtonTest, FreeingAButtonDuringItsHoverBlendReachesNothingFreed) {
 
 namespace {
 
-VARIANT Self() {
-    VARIANT self{};
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    return self;
-}
-
-std::wstring NameOf(IAccessible& Object) {
-    BSTR text = nullptr;
-    if (Object.get_accName(Self(), &text) != S_OK) {
-        return L"(none)";
-    }
-    std::wstring name(text, SysStringLen(text));
-    SysFreeString(text);
-    return name;
-}
-
-long RoleOf(IAccessible& Object) {
-    VARIANT role{};
-    return Object.get_accRole(Self(), &role) == S_OK ? role.lVal : -1;
-}
-
-long StateOf(IAccessible& Object) {
-    VARIANT state{};
-    return Object.get_accState(Self(), &state) == S_OK ? state.lVal : -1;
-}
-
-std::wstring DefaultActionOf(IAccessible& Object) {
-    BSTR text = nullptr;
-    if (Object.get_accDefaultAction(Self(), &text) != S_OK) {
-        return L"(none)";
-    }
-    std::wstring action(text, SysStringLen(text));
-    SysFreeString(text);
-    return action;
-}
-
-// The win events raised for one window, in order.
-std::vector<DWORD> RaisedEvents;
-HWND WatchedWindow = nullptr;
-
-void CALLBACK RecordWinEvent(HWINEVENTHOOK, DWORD Event, HWND Window, LONG Object, LONG Child, DWORD, DWORD) {
-    if (Window == WatchedWindow && Object == OBJID_CLIENT && Child == CHILDID_SELF) {
-        RaisedEvents.push_back(Event);
-    }
-}
-
 class FXButtonAccessibilityTest : public FXButtonTest {
 protected:
     void SetUp() override {
@@ -669,12 +622,6 @@ protected:
     void TearDown() override {
         FXButtonTest::TearDown();
         CoUninitialize();
-    }
-    TComPtr<IAccessible> ObjectOf(FXButton& Button) {
-        TComPtr<IAccessible> object;
-        EXPECT_EQ(
-            AccessibleObjectFromWindow(Button.Handle(), OBJID_CLIENT, __uuidof(IAccessible), object.put_void()), S_OK);
-        return object;
     }
 };
 
@@ -687,14 +634,14 @@ TEST_F(FXButtonAccessibilityTest, AReaderHearsTheCaptionRoleAndStateAndItsDefaul
     int clicks = 0;
     push.SetOnClick([&clicks](TPersistent*) { ++clicks; });
     FForm->Show();
-    TComPtr<IAccessible> pushed = ObjectOf(push);
-    TComPtr<IAccessible> toggled = ObjectOf(toggle);
+    TComPtr<IAccessible> pushed = ClientObjectOf(push.Handle());
+    TComPtr<IAccessible> toggled = ClientObjectOf(toggle.Handle());
     ASSERT_TRUE(pushed.get() != nullptr && toggled.get() != nullptr);
 
     EXPECT_EQ(NameOf(*pushed.get()), L"Install");
     EXPECT_EQ(RoleOf(*pushed.get()), ROLE_SYSTEM_PUSHBUTTON);
     EXPECT_EQ(DefaultActionOf(*pushed.get()), L"Press");
-    EXPECT_EQ(pushed->accDoDefaultAction(Self()), S_OK);
+    EXPECT_EQ(pushed->accDoDefaultAction(ChildVariant()), S_OK);
     EXPECT_EQ(clicks, 1);
     push.SetStateText(L"Installed");
     push.SetStateEnabled(true);
@@ -703,7 +650,7 @@ TEST_F(FXButtonAccessibilityTest, AReaderHearsTheCaptionRoleAndStateAndItsDefaul
     EXPECT_EQ(RoleOf(*toggled.get()), ROLE_SYSTEM_CHECKBUTTON);
     EXPECT_EQ(StateOf(*toggled.get()) & STATE_SYSTEM_CHECKED, 0);
     EXPECT_EQ(DefaultActionOf(*toggled.get()), L"Check");
-    EXPECT_EQ(toggled->accDoDefaultAction(Self()), S_OK);
+    EXPECT_EQ(toggled->accDoDefaultAction(ChildVariant()), S_OK);
     EXPECT_TRUE(toggle.Checked());
     EXPECT_NE(StateOf(*toggled.get()) & STATE_SYSTEM_CHECKED, 0);
     EXPECT_EQ(DefaultActionOf(*toggled.get()), L"Uncheck");
@@ -712,7 +659,7 @@ TEST_F(FXButtonAccessibilityTest, AReaderHearsTheCaptionRoleAndStateAndItsDefaul
     EXPECT_NE(StateOf(*toggled.get()) & STATE_SYSTEM_FOCUSED, 0);
     push.SetEnabled(false);
     EXPECT_NE(StateOf(*pushed.get()) & STATE_SYSTEM_UNAVAILABLE, 0);
-    EXPECT_NE(pushed->accDoDefaultAction(Self()), S_OK) << "a disabled button does nothing";
+    EXPECT_NE(pushed->accDoDefaultAction(ChildVariant()), S_OK) << "a disabled button does nothing";
     EXPECT_EQ(clicks, 1);
 }
 
@@ -733,7 +680,7 @@ TEST_F(FXButtonAccessibilityTest, EachKindIsReadWithItsRoleStateAndDefaultAction
     };
     FXButton& button = Add();
     FForm->Show();
-    const TComPtr<IAccessible> object = ObjectOf(button);
+    const TComPtr<IAccessible> object = ClientObjectOf(button.Handle());
     ASSERT_TRUE(object);
     const long kindFlags = STATE_SYSTEM_CHECKED | STATE_SYSTEM_HASPOPUP | STATE_SYSTEM_LINKED;
     for (const Case& c : cases) {
@@ -749,16 +696,13 @@ TEST_F(FXButtonAccessibilityTest, NameAndCheckChangesRaiseWinEvents) {
     FXButton& toggle = Add();
     toggle.SetButtonKind(FXButtonKind::Toggle);
     FForm->Show();
-    WatchedWindow = toggle.Handle();
-    RaisedEvents.clear();
-    const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr,
-                                               RecordWinEvent, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
-    ASSERT_NE(hook, nullptr);
+    TWinEventRecorder recorder(EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_NAMECHANGE);
+    ASSERT_TRUE(recorder.Hooked());
     toggle.Click();
     toggle.SetText(L"Dark mode");
-    PumpUntil([] { return RaisedEvents.size() >= 2; }, 3000);
-    UnhookWinEvent(hook);
-    EXPECT_EQ(RaisedEvents, (std::vector<DWORD>{EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_NAMECHANGE}));
+    const HWND window = toggle.Handle();
+    PumpUntil([&] { return recorder.ClientEventsOf(window).size() >= 2; }, 3000);
+    EXPECT_EQ(recorder.ClientEventsOf(window), (std::vector<DWORD>{EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_NAMECHANGE}));
 }
 
 } // namespace

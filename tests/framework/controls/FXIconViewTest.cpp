@@ -1,6 +1,6 @@
 #include "framework/controls/FXIconView.h"
 
-#include "framework/controls/AccessibleProbe.h"
+#include "toolkit/AccessibleProbe.h"
 #include "toolkit/Form.h"
 #include "toolkit/PixelProbe.h"
 

@@ -1,7 +1,7 @@
 #include "framework/controls/FXScrollbar.h"
 
-#include "framework/controls/AccessibleProbe.h"
 #include "sysutil/ColorUtils.h"
+#include "toolkit/AccessibleProbe.h"
 #include "toolkit/Form.h"
 #include "toolkit/PixelProbe.h"
 #include "toolkit/TestMessagePump.h"
@@ -47,7 +47,7 @@ TEST_F(FXScrollbarTest, TheSliderLengthFollowsThePageWithinTheTrack) {
     const Case cases[] = {
         {FXOrientation::Vertical, false, 212, 50, 0, 0, 100, 3},
         {FXOrientation::Vertical, false, 212, 1, 0, 0, 40, 3},
-        {FXOrientation::Vertical, false, 212, 5, 0, 0, 20, 3},      // 10 is too short: 20
+        {FXOrientation::Vertical, false, 212, 5, 0, 0, 20, 3},       // 10 is too short: 20
         {FXOrientation::Vertical, false, 212, 50, 30, 100, 30, 173}, // a fixed length, at the end
         {FXOrientation::Vertical, true, 236, 50, 0, 0, 100, 15},     // after the first button
         {FXOrientation::Vertical, true, 236, 50, 0, 100, 100, 115},
@@ -181,15 +181,6 @@ TEST_F(FXScrollbarTest, ScreenReadersReadThePosition) {
     CoUninitialize();
 }
 
-HWND WatchedBar = nullptr;
-int ValueChanges = 0;
-
-void CALLBACK CountValueChange(HWINEVENTHOOK, DWORD, HWND Window, LONG Object, LONG Child, DWORD, DWORD) {
-    if (Window == WatchedBar && Object == OBJID_CLIENT && Child == CHILDID_SELF) {
-        ++ValueChanges;
-    }
-}
-
 TEST_F(FXScrollbarTest, ReadersHearOfEveryPositionChangeAndOfNoOther) {
     struct Step {
         const char* What;
@@ -207,22 +198,19 @@ TEST_F(FXScrollbarTest, ReadersHearOfEveryPositionChangeAndOfNoOther) {
         {"a step", [](TProbeScrollbar& B) { B.KeyPress(L'-'); }, 90, false},
     };
     FForm->Show();
-    WatchedBar = FBar->Handle();
-    ValueChanges = 0;
-    const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr,
-                                               CountValueChange, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
-    ASSERT_NE(hook, nullptr);
-    int expected = 0;
+    const HWND bar = FBar->Handle();
+    TWinEventRecorder recorder(EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_VALUECHANGE);
+    ASSERT_TRUE(recorder.Hooked());
+    size_t expected = 0;
     for (const Step& step : steps) {
+        recorder.Events.clear();
         step.Act(*FBar);
-        expected += step.Raises ? 1 : 0;
+        expected = step.Raises ? 1 : 0;
         // Waits out an event that should not come as long as one that should.
-        PumpUntil([expected] { return ValueChanges > expected; }, 300);
+        PumpUntil([&] { return recorder.ClientEventsOf(bar).size() > expected; }, 300);
         EXPECT_EQ(FBar->Position(), step.Position) << step.What;
-        EXPECT_EQ(ValueChanges, expected) << step.What;
-        ValueChanges = expected;
+        EXPECT_EQ(recorder.ClientEventsOf(bar).size(), expected) << step.What;
     }
-    UnhookWinEvent(hook);
 }
 
 } // namespace

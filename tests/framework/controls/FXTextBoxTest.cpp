@@ -1,7 +1,7 @@
 #include "framework/controls/FXTextBox.h"
 
-#include "framework/controls/AccessibleProbe.h"
 #include "framework/core/ThemeManager.h"
+#include "toolkit/AccessibleProbe.h"
 #include "toolkit/Form.h"
 #include "toolkit/PixelProbe.h"
 

@@ -1,17 +1,19 @@
 // Windowless controls read back as screen readers read them: as children of their window's
 // object, beside the child windows, in every kind of container.
-#include "framework/controls/AccessibleProbe.h"
 #include "framework/controls/CImage.h"
 #include "framework/controls/CPanel.h"
 #include "framework/controls/FXButton.h"
 #include "framework/controls/FXPanel.h"
 #include "framework/controls/FXScrollBox.h"
 #include "framework/core/FXBufferGraphicControl.h"
+#include "toolkit/AccessibleProbe.h"
 #include "toolkit/Form.h"
 #include "toolkit/TestMessagePump.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -75,8 +77,8 @@ protected:
         return image;
     }
     TComPtr<IAccessible> ClientObject(HWND Window) {
-        TComPtr<IAccessible> object;
-        EXPECT_EQ(AccessibleObjectFromWindow(Window, OBJID_CLIENT, __uuidof(IAccessible), object.put_void()), S_OK);
+        TComPtr<IAccessible> object = ClientObjectOf(Window);
+        EXPECT_TRUE(object) << "the window gives no client object";
         return object;
     }
 
@@ -237,22 +239,6 @@ INSTANTIATE_TEST_SUITE_P(Containers, WindowlessAccessibilityTest,
                                          TContainerKind::ScrollBox),
                          KindName);
 
-struct TRaisedEvent {
-    DWORD Event;
-    HWND Window;
-    LONG Object;
-    LONG Child;
-    bool operator==(const TRaisedEvent&) const = default;
-};
-
-std::vector<TRaisedEvent> RaisedEvents;
-
-void CALLBACK RecordWinEvent(HWINEVENTHOOK, DWORD Event, HWND Window, LONG Object, LONG Child, DWORD, DWORD) {
-    if (Child != CHILDID_SELF) {
-        RaisedEvents.push_back({Event, Window, Object, Child});
-    }
-}
-
 using WindowlessAccessibilityEvents = TComApartment;
 
 TEST_F(WindowlessAccessibilityEvents, ShowingHidingRenamingDisablingAndMovingAreRaisedWithTheParentAndTheChildId) {
@@ -261,10 +247,15 @@ TEST_F(WindowlessAccessibilityEvents, ShowingHidingRenamingDisablingAndMovingAre
     FForm->Show();
     const HWND form = FForm->Handle();
     const long id = image.AccessibleChildId();
-    RaisedEvents.clear();
-    const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_CREATE, EVENT_OBJECT_NAMECHANGE, nullptr, RecordWinEvent,
-                                               GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
-    ASSERT_NE(hook, nullptr);
+    TWinEventRecorder recorder(EVENT_OBJECT_CREATE, EVENT_OBJECT_NAMECHANGE);
+    ASSERT_TRUE(recorder.Hooked());
+    // Only what is raised about windowless parts: windows have their own events from the system.
+    const auto aboutParts = [&recorder] {
+        std::vector<TRaisedEvent> events;
+        std::copy_if(recorder.Events.begin(), recorder.Events.end(), std::back_inserter(events),
+                     [](const TRaisedEvent& Raised) { return Raised.Child != CHILDID_SELF; });
+        return events;
+    };
     image.SetVisible(false);
     image.SetVisible(true);
     image.SetHint(L"Company logo");
@@ -273,14 +264,13 @@ TEST_F(WindowlessAccessibilityEvents, ShowingHidingRenamingDisablingAndMovingAre
     image.SetLeft(10);
     image.SetLeft(10);
     image.Free();
-    PumpUntil([] { return RaisedEvents.size() >= 6; }, 3000);
-    UnhookWinEvent(hook);
+    PumpUntil([&] { return aboutParts().size() >= 6; }, 3000);
     const std::vector<TRaisedEvent> expected{
         {EVENT_OBJECT_HIDE, form, OBJID_CLIENT, id},           {EVENT_OBJECT_SHOW, form, OBJID_CLIENT, id},
         {EVENT_OBJECT_NAMECHANGE, form, OBJID_CLIENT, id},     {EVENT_OBJECT_STATECHANGE, form, OBJID_CLIENT, id},
         {EVENT_OBJECT_LOCATIONCHANGE, form, OBJID_CLIENT, id}, {EVENT_OBJECT_DESTROY, form, OBJID_CLIENT, id},
     };
-    EXPECT_EQ(RaisedEvents, expected);
+    EXPECT_EQ(aboutParts(), expected);
 }
 
 TEST_F(WindowlessAccessibilityEvents, AnEventsChildIdLeadsToTheImage) {

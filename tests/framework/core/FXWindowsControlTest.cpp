@@ -2,6 +2,7 @@
 #include "framework/core/FXBufferGraphicControl.h"
 #include "framework/core/ThemeManager.h"
 #include "sysutil/Handles.h"
+#include "toolkit/AccessibleProbe.h"
 #include "toolkit/Form.h"
 #include "toolkit/PixelProbe.h"
 #include "toolkit/TestMessagePump.h"
@@ -309,37 +310,6 @@ TEST_F(FXWindowsControlTest, ScalingScalesTheFontAndThePadding) {
     EXPECT_EQ(control.Buffer().Width(), 150) << "the buffer follows the size";
 }
 
-// The win events raised for one window, in order.
-std::vector<DWORD> RaisedEvents;
-HWND WatchedWindow = nullptr;
-
-void CALLBACK RecordWinEvent(HWINEVENTHOOK, DWORD Event, HWND Window, LONG Object, LONG Child, DWORD, DWORD) {
-    if (Window == WatchedWindow && Object == OBJID_CLIENT && Child == CHILDID_SELF) {
-        RaisedEvents.push_back(Event);
-    }
-}
-
-std::wstring NameOf(IAccessible& Object) {
-    VARIANT self{};
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    BSTR text = nullptr;
-    if (Object.get_accName(self, &text) != S_OK) {
-        return L"(none)";
-    }
-    std::wstring name(text, SysStringLen(text));
-    SysFreeString(text);
-    return name;
-}
-
-long StateOf(IAccessible& Object) {
-    VARIANT self{};
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    VARIANT state{};
-    return Object.get_accState(self, &state) == S_OK ? state.lVal : -1;
-}
-
 class FXAccessibilityTest : public FXWindowsControlTest {
 protected:
     void SetUp() override {
@@ -360,9 +330,7 @@ TEST_F(FXAccessibilityTest, ScreenReadersReadTheControlBackAndItsDefaultActionRu
               S_OK);
     EXPECT_EQ(NameOf(*object.get()), L"Install");
 
-    VARIANT self{};
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
+    const VARIANT self = ChildVariant();
     VARIANT role{};
     ASSERT_EQ(object->get_accRole(self, &role), S_OK);
     EXPECT_EQ(role.lVal, ROLE_SYSTEM_PUSHBUTTON);
@@ -397,18 +365,15 @@ TEST_F(FXAccessibilityTest, ScreenReadersReadTheControlBackAndItsDefaultActionRu
 TEST_F(FXAccessibilityTest, FocusAndStateChangesRaiseWinEvents) {
     auto& control = Add<TFaceControl>({10, 10, 110, 50});
     FForm->Show();
-    WatchedWindow = control.Handle();
-    RaisedEvents.clear();
-    const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_VALUECHANGE, nullptr, RecordWinEvent,
-                                               GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
-    ASSERT_NE(hook, nullptr);
+    TWinEventRecorder recorder(EVENT_OBJECT_FOCUS, EVENT_OBJECT_VALUECHANGE);
+    ASSERT_TRUE(recorder.Hooked());
     control.SetFocus();
     control.SetState(FXControlState::Hover);
     control.SetState(FXControlState::Hover);
     control.SetEnabled(false);
-    PumpUntil([] { return RaisedEvents.size() >= 3; }, 3000);
-    UnhookWinEvent(hook);
-    EXPECT_EQ(RaisedEvents,
+    const HWND window = control.Handle();
+    PumpUntil([&] { return recorder.ClientEventsOf(window).size() >= 3; }, 3000);
+    EXPECT_EQ(recorder.ClientEventsOf(window),
               (std::vector<DWORD>{EVENT_OBJECT_FOCUS, EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_STATECHANGE}));
 }
 
