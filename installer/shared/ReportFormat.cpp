@@ -6,7 +6,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
 
 const wchar_t* const ReportFileName = L"InstallReport.ini";
@@ -40,17 +42,35 @@ std::wstring FlagList(const bool (&Values)[3]) {
     return BooleanToText(Values[0]) + L"," + BooleanToText(Values[1]) + L"," + BooleanToText(Values[2]);
 }
 
-// The report's text: UTF-16 after its byte-order mark, the ANSI code page without one.
-std::wstring ReportText(const std::string& Bytes) {
+std::wstring Decoded(UINT CodePage, DWORD Flags, std::string_view Bytes) {
+    const int length = MultiByteToWideChar(CodePage, Flags, Bytes.data(), static_cast<int>(Bytes.size()), nullptr, 0);
+    std::wstring text(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CodePage, Flags, Bytes.data(), static_cast<int>(Bytes.size()), text.data(), length);
+    return text;
+}
+
+bool IsAscii(std::string_view Bytes) {
+    return std::all_of(Bytes.begin(), Bytes.end(), [](char C) { return static_cast<unsigned char>(C) < 0x80; });
+}
+
+// The report's text: UTF-16 or UTF-8 after their byte-order marks; without one, UTF-8 when the
+// bytes are valid UTF-8 beyond ASCII (text editors save so today, and ANSI text with accented
+// letters is hardly ever valid UTF-8), the ANSI code page otherwise.
+std::wstring ReportText(std::string_view Bytes) {
     if (Bytes.starts_with("\xFF\xFE")) {
         std::wstring text((Bytes.size() - 2) / sizeof(wchar_t), L'\0');
         memcpy(text.data(), Bytes.data() + 2, text.size() * sizeof(wchar_t));
         return text;
     }
-    const int length = MultiByteToWideChar(CP_ACP, 0, Bytes.data(), static_cast<int>(Bytes.size()), nullptr, 0);
-    std::wstring text(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, Bytes.data(), static_cast<int>(Bytes.size()), text.data(), length);
-    return text;
+    if (Bytes.starts_with("\xEF\xBB\xBF")) {
+        return Decoded(CP_UTF8, 0, Bytes.substr(3));
+    }
+    if (!IsAscii(Bytes)) {
+        if (std::wstring text = Decoded(CP_UTF8, MB_ERR_INVALID_CHARS, Bytes); !text.empty()) {
+            return text;
+        }
+    }
+    return Decoded(CP_ACP, 0, Bytes);
 }
 
 std::wstring TrimBlanks(const std::wstring& Text) {

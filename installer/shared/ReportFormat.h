@@ -35,8 +35,8 @@ struct TInstallReport {
     void Write(const std::wstring& FileName) const;
 
     // Reads the keys the uninstaller relies on from a report written as UTF-16 with a
-    // byte-order mark, or in the ANSI code page. Raises EError when the file cannot be read,
-    // when such a value is missing or malformed, or when the report's format is newer than
-    // ReportVersion.
+    // byte-order mark, as UTF-8 with or without one, or in the ANSI code page. Raises EError
+    // when the file cannot be read, when such a value is missing or malformed, or when the
+    // report's format is newer than ReportVersion.
     static TInstallReport Read(const std::wstring& FileName);
 };

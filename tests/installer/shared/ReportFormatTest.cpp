@@ -1,6 +1,7 @@
 #include "installer/shared/ReportFormat.h"
 
 #include "installer/shared/WholeFile.h"
+#include "sysutil/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,48 @@ TEST(ReportFormat, ReadsWhatTheProfileFunctionsRead) {
         EXPECT_EQ(read.UserInstall, Profile(L"Installation", L"User Install", file) == L"1");
         EXPECT_EQ(read.RegistryRecord, Profile(L"Installation", L"Registry Record", file));
         EXPECT_EQ(read.RegistryHive, Profile(L"Installation", L"Registry HIVE", file));
+    }
+    DeleteFileW(file.c_str());
+}
+
+// A report opened and saved again in a text editor comes back in whatever encoding the editor
+// chose; every character of its paths must survive. UTF-8 without a byte-order mark is told
+// from ANSI by being valid UTF-8.
+TEST(ReportFormat, ReadsTheEncodingsEditorsSave) {
+    TInstallReport written;
+    written.Name = L"Fetchora";
+    written.InstallPath = L"C:\\J\u00FCrgen M\u00FCller\\Fetchora\\";
+    written.Executable = L"C:\\J\u00FCrgen M\u00FCller\\Fetchora\\Fetchora.exe";
+    written.RegistryRecord = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Fetchora";
+    written.RegistryHive = L"HKEY_CURRENT_USER";
+    written.FormatVersion = ReportVersion;
+    const std::wstring text = written.Text().substr(1);
+    std::string ansi(text.size() * 2, '\0');
+    BOOL lossy = FALSE;
+    ansi.resize(static_cast<size_t>(WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                                        ansi.data(), static_cast<int>(ansi.size()), nullptr, &lossy)));
+    ASSERT_FALSE(lossy) << "the ANSI code page has no \u00FC";
+    const struct {
+        const char* Label;
+        std::string Bytes;
+    } cases[] = {
+        {"UTF-16 with a byte-order mark",
+         "\xFF\xFE" + std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t))},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + WideToUtf8(text)},
+        {"UTF-8 without one", WideToUtf8(text)},
+        {"ANSI", ansi},
+    };
+    wchar_t temp[MAX_PATH + 1];
+    const std::wstring file = std::wstring(temp, GetTempPathW(MAX_PATH + 1, temp)) + L"ReportEncodingTest-" +
+                              std::to_wstring(GetCurrentProcessId()) + L".ini";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        WriteWholeFile(file, c.Bytes.data(), c.Bytes.size());
+        const TInstallReport read = TInstallReport::Read(file);
+        EXPECT_EQ(read.FormatVersion.ToString(), ReportVersion.ToString());
+        EXPECT_EQ(read.InstallPath, written.InstallPath);
+        EXPECT_EQ(read.Executable, written.Executable);
+        EXPECT_EQ(read.RegistryHive, written.RegistryHive);
     }
     DeleteFileW(file.c_str());
 }
