@@ -65,12 +65,17 @@ std::vector<std::wstring> WrittenBesideTheArchive() {
 }
 
 // The folder is taken as an absolute path with its environment references resolved, so
-// that nothing lands relative to the current folder and the record names a real place.
+// that nothing lands relative to the current folder and the record names a real place. A
+// path relative to the current drive or to its current folder is refused.
 std::wstring ResolveInstallPath(const std::wstring& Path) {
     if (Path.empty()) {
         throw EError(L"No installation folder was given.");
     }
     const std::wstring expanded = ExpandPath(Path);
+    if (NormalizePath(expanded).empty()) {
+        throw EError(L"The installation folder '" + expanded +
+                     L"' is not a full path from the root of a drive or a network share.");
+    }
     const DWORD length = GetFullPathNameW(expanded.c_str(), 0, nullptr, nullptr);
     if (length == 0) {
         throw EOSError(GetLastError(), expanded);

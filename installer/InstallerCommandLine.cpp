@@ -64,10 +64,12 @@ void PickInstallType(TInstallPick Pick) {
     Setup.InstallPick = Pick;
 }
 
-// False, after the message, when the value is refused.
+// False, after the message, when the value is refused. Only a full path is taken: "C:Fetchora"
+// and "\Fetchora" would depend on the current folder as much as "Fetchora" does.
 bool ReadInstallPath(const std::wstring& Value, bool FromConsole) {
-    const std::wstring parent = ParentFolder(ExpandPath(Value));
-    if (!parent.empty() && FolderExists(parent)) {
+    const std::wstring expanded = ExpandPath(Value);
+    const std::wstring parent = ParentFolder(expanded);
+    if (!NormalizePath(expanded).empty() && !parent.empty() && FolderExists(parent)) {
         Setup.InstallPath = Value;
         return true;
     }

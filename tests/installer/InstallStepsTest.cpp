@@ -183,6 +183,9 @@ TEST_F(InstallSteps, RefusesFoldersItMustNotWriteIntoBeforeWritingAnything) {
     };
     const TCase cases[] = {
         {L"", L"No installation folder was given."},
+        {L"Product", L"is not a full path"},
+        {L"C:Product", L"is not a full path"},
+        {L"\\Product", L"is not a full path"},
         {windows, L"it is the Windows folder"},
         {system, L"it lies inside the Windows folder"},
         {std::wstring(windows).substr(0, 3), L"it is a drive root"},

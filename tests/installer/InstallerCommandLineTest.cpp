@@ -88,6 +88,9 @@ TEST_F(CommandLine, RefusesBadValuesWithAMessage) {
         {L"-installpath", L"The provided instalation path is invalid!"},
         {L"-installpath {W}\\missing\\Target", L"The provided instalation path is invalid!"},
         {L"-installpath Target", L"The provided instalation path is invalid!"},
+        // Relative to the current folder of drive C, and to the current drive.
+        {L"-installpath C:Target", L"The provided instalation path is invalid!"},
+        {L"-installpath \\Target", L"The provided instalation path is invalid!"},
         {L"-silent -installpath %NOSUCHVARIABLE%\\Target", L"The provided instalation path is invalid!"},
         {L"-option", L"The provided parameters are invalid!"},
         {L"-option two true", L"The provided parameters are invalid!"},
