@@ -38,6 +38,10 @@ bool TInstallJournal::IsLink(const std::wstring& Path) {
     return !resolved.empty() && !SamePath(resolved, NormalizePath(Path));
 }
 
+bool TInstallJournal::SetsAside(const std::wstring& Path) {
+    return GetFileAttributesW(Path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 TInstallJournal::~TInstallJournal() {
     if (!FEnded) {
         RollBack();

@@ -26,8 +26,11 @@ struct TJournalEntry {
 
 class TInstallJournal {
 public:
-    // Characters a set-aside or temporary name adds to the path of the file it stands for.
+    // Characters a set-aside name adds to the path of the file it stands for.
     static constexpr size_t NameReserve = 32;
+    // Whether creating a file at Path first sets aside what stands there, so that the longer
+    // name must fit as well.
+    static bool SetsAside(const std::wstring& Path);
 
     // Whether Path is a link: a reparse point (junction, symbolic link), or a name that the file
     // system resolves to another path (Wine shows a host link to a file as the file itself).

@@ -131,13 +131,18 @@ void RefuseRunningCopy() {
     }
 }
 
+// A file an update replaces waits beside its new one under a longer name, which must fit too.
 void RefuseLongPaths(const std::wstring& Root) {
     for (const std::wstring& name : WrittenBesideTheArchive()) {
         const std::wstring path = JoinPath(Root, name);
-        if (path.size() + TInstallJournal::NameReserve > MaxFilePath) {
-            throw EError(L"The installation folder '" + Root + L"' is too long: '" + path +
-                         L"' would be longer than "
-                         L"Windows allows.");
+        const bool asideTooLong =
+            path.size() + TInstallJournal::NameReserve > MaxFilePath && TInstallJournal::SetsAside(path);
+        if (path.size() > MaxFilePath || asideTooLong) {
+            throw EError(
+                L"The installation folder '" + Root + L"' is too long: '" + path + L"' has " +
+                std::to_wstring(path.size()) + L" characters" +
+                (asideTooLong ? L", too many to set the earlier file aside beside it under a longer name" : L"") +
+                L"; Windows allows " + std::to_wstring(MaxFilePath) + L".");
         }
     }
 }

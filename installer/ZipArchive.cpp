@@ -208,11 +208,14 @@ private:
             entry.Time = UnixTimeToFileTime(stat.mtime);
         }
         // A replaced file waits beside its new one under a longer name.
-        const size_t pathLength = JoinPath(FRoot, entry.Target.RelativePath).size() +
-                                  (entry.Target.IsFolder ? 0 : TInstallJournal::NameReserve);
-        if (pathLength > (entry.Target.IsFolder ? MaxFolderPath : MaxFilePath)) {
-            FailEntry(entry.Name, L"would get a path of " + std::to_wstring(pathLength) + L" characters in '" + FRoot +
-                                      L"', longer than Windows allows.");
+        const std::wstring path = JoinPath(FRoot, entry.Target.RelativePath);
+        const size_t limit = entry.Target.IsFolder ? MaxFolderPath : MaxFilePath;
+        const bool asideTooLong = !entry.Target.IsFolder && path.size() + TInstallJournal::NameReserve > limit &&
+                                  TInstallJournal::SetsAside(path);
+        if (path.size() > limit || asideTooLong) {
+            FailEntry(entry.Name, L"would get a path of " + std::to_wstring(path.size()) + L" characters in '" + FRoot +
+                                      (asideTooLong ? L"', too long to set the file it replaces aside beside it."
+                                                    : L"', longer than Windows allows."));
         }
         Claim(entry);
         FEntries.push_back(std::move(entry));

@@ -176,7 +176,8 @@ TEST_F(InstallSteps, RefusesFoldersItMustNotWriteIntoBeforeWritingAnything) {
     GetWindowsDirectoryW(windows, MAX_PATH);
     wchar_t system[MAX_PATH] = {};
     GetSystemDirectoryW(system, MAX_PATH);
-    const std::wstring tooLong = WorkFolder() + std::wstring(220 - WorkFolder().size(), L'x');
+    // The list of installed files would get a path of 260 characters.
+    const std::wstring tooLong = WorkFolder() + std::wstring(241 - WorkFolder().size(), L'x');
     struct TCase {
         std::wstring Path;
         const wchar_t* Reason;
@@ -211,6 +212,20 @@ TEST_F(InstallSteps, RefusesFoldersItMustNotWriteIntoBeforeWritingAnything) {
     }
     EXPECT_FALSE(FolderExists(tooLong));
     EXPECT_FALSE(FolderExists(WorkFolder() + L"NUL"));
+}
+
+// A file an update replaces waits beside its new one under a longer name: only an update
+// needs that room, and the refusal gives the length the path itself has.
+TEST_F(InstallSteps, OnlyAnUpdateNeedsRoomForSetAsideNames) {
+    // The longest name written into the folder is that of the list (18 characters): 259 in all;
+    // the report's has 258.
+    const std::wstring folder = WorkFolder() + std::wstring(240 - WorkFolder().size(), L'x');
+    ASSERT_TRUE(Install(folder)) << Failure;
+    EXPECT_TRUE(FileExists(folder + L"\\InstalledFiles.lst"));
+    EXPECT_FALSE(Install(folder));
+    EXPECT_THAT(Failure, HasSubstr(L"Step 1 of 5 (Prepare) failed: "));
+    EXPECT_THAT(Failure, HasSubstr(L"InstallReport.ini' has 258 characters, too many to set the earlier file aside"));
+    EXPECT_TRUE(FileExists(folder + L"\\Fetchora.exe")) << "the earlier installation stays";
 }
 
 TEST_F(InstallSteps, NothingIsWrittenOrDeletedThroughALink) {

@@ -259,6 +259,46 @@ TEST(ZipArchive, ReplacesExistingFilesAndKeepsOthers) {
     EXPECT_EQ(Tree(target), before) << "the replaced files kept aside are gone";
 }
 
+// A file that replaces another sets it aside under a name up to 32 characters longer while the
+// run lasts; a new file needs no such room, and the message gives the path's own length.
+TEST(ZipArchive, KeepsRoomForASetAsideNameOnlyWhereAFileIsReplaced) {
+    TTestFolder work;
+    const std::wstring target = work.Path().wstring();
+    const struct {
+        size_t Length; // of the file's path
+        bool Replaces;
+        const wchar_t* Refusal; // nothing: it is written
+    } cases[] = {
+        {259, false, nullptr},
+        {260, false, L" characters in '"},
+        {227, true, nullptr},
+        {228, true, L"too long to set the file it replaces aside"},
+        {259, true, L"too long to set the file it replaces aside"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Length << (c.Replaces ? " replacing a file" : " new"));
+        const std::string name(c.Length - target.size() - 1, 'n');
+        const std::wstring path = target + L"\\" + Utf8ToWide(name);
+        ASSERT_EQ(path.size(), c.Length);
+        if (c.Replaces) {
+            WriteFileBytes(path, "the earlier file");
+        }
+        const std::string archive = BuildArchive({{name, "the new file"}});
+        if (c.Refusal == nullptr) {
+            Extract(archive, target);
+            EXPECT_EQ(ReadFileBytes(path), "the new file");
+        } else {
+            const std::wstring message = ErrorOf([&] { Extract(archive, target); });
+            EXPECT_NE(message.find(L"would get a path of " + std::to_wstring(c.Length) + L" characters"),
+                      std::wstring::npos)
+                << message;
+            EXPECT_NE(message.find(c.Refusal), std::wstring::npos) << message;
+            EXPECT_EQ(ReadFileBytes(path), c.Replaces ? "the earlier file" : "");
+        }
+        DeleteFileW(path.c_str());
+    }
+}
+
 TEST(ZipArchive, OfTwoEntriesWithOneNameTheLaterIsWritten) {
     TTestFolder work;
     const fs::path target = work / L"target";
