@@ -1,9 +1,11 @@
 #include "installer/InstallJournal.h"
 
+#include "installer/shared/SetAsideFiles.h"
 #include "installer/shared/WholeFile.h"
 #include "sysutil/Exceptions.h"
 #include "sysutil/FileSystem.h"
 #include "sysutil/PathNames.h"
+#include "sysutil/Seams.h"
 
 #include <windows.h>
 
@@ -53,13 +55,13 @@ void TInstallJournal::Record(TJournalEntry Entry) {
     FEntries.push_back(std::move(Entry));
 }
 
-std::wstring TInstallJournal::UniqueSibling(const std::wstring& Path, const wchar_t* Kind) {
+std::wstring TInstallJournal::UniqueSibling(const std::wstring& Path) {
     uint32_t number;
     {
         const std::lock_guard lock(FLock);
         number = ++FCounter;
     }
-    return Path + L"." + Kind + L"-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(number);
+    return SetAsideName(Path, GetCurrentProcessId(), number);
 }
 
 void TInstallJournal::CreateFolderTree(const std::wstring& Path) {
@@ -110,7 +112,7 @@ TUniqueFileHandle TInstallJournal::CreateFile(const std::wstring& Path) {
             throw EError(L"'" + Path + L"' is a folder where a file is to be written.");
         }
         for (;;) {
-            entry.Aside = UniqueSibling(Path, L"old");
+            entry.Aside = UniqueSibling(Path);
             if (MoveFileExW(Path.c_str(), entry.Aside.c_str(), 0)) {
                 break;
             }
@@ -152,20 +154,24 @@ void TInstallJournal::OnRollBack(std::function<void()> Undo) {
     FUndo.push_back(std::move(Undo));
 }
 
-std::vector<std::wstring> TInstallJournal::Commit() {
+std::vector<TLeftAside> TInstallJournal::Commit() {
     const std::lock_guard lock(FLock);
     FEnded = true;
-    std::vector<std::wstring> failures;
+    std::vector<TLeftAside> left;
     for (const TJournalEntry& entry : FEntries) {
         if (!entry.Replaced) {
             continue;
         }
         SetFileAttributesW(entry.Aside.c_str(), FILE_ATTRIBUTE_NORMAL);
         if (!DeleteFileW(entry.Aside.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
-            failures.push_back(entry.Aside + L": " + SystemErrorMessage(GetLastError()));
+            const DWORD error = GetLastError();
+            // The system keeps the deletions due at restart in the machine's registry.
+            const bool atRestart =
+                IsUserAdmin() && MoveFileExW(entry.Aside.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+            left.push_back({entry.Aside, error, atRestart});
         }
     }
-    return failures;
+    return left;
 }
 
 std::vector<std::wstring> TInstallJournal::RollBack() noexcept {

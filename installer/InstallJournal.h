@@ -9,12 +9,21 @@
 
 #include "sysutil/Handles.h"
 
+#include <windows.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
+
+// A set-aside file that the commit could not delete (a program holds it open).
+struct TLeftAside {
+    std::wstring Path;
+    DWORD Error = ERROR_SUCCESS; // why it could not be deleted
+    bool AtRestart = false;      // the system deletes it at the next restart
+};
 
 struct TJournalEntry {
     std::wstring Path; // absolute
@@ -61,8 +70,10 @@ public:
     // An undo step that is not a file, run in reverse order on roll back.
     void OnRollBack(std::function<void()> Undo);
 
-    // The run succeeded: the set-aside files are deleted. Returns what could not be deleted.
-    std::vector<std::wstring> Commit();
+    // The run succeeded: the set-aside files are deleted. One that cannot be deleted is left
+    // for the system to delete at the next restart, which only an administrator may ask for.
+    // Returns what could not be deleted.
+    std::vector<TLeftAside> Commit();
     // The run failed: created files and folders are removed, set-aside files put back.
     // Returns the paths that could not be restored, each with the system's message.
     std::vector<std::wstring> RollBack() noexcept;
@@ -72,7 +83,7 @@ public:
     uint64_t AsideBytes() const;
 
 private:
-    std::wstring UniqueSibling(const std::wstring& Path, const wchar_t* Kind);
+    std::wstring UniqueSibling(const std::wstring& Path);
     void Record(TJournalEntry Entry);
 
     mutable std::mutex FLock;

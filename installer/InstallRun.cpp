@@ -9,9 +9,11 @@
 #include "installer/UninstallRecord.h"
 #include "installer/ZipArchive.h"
 #include "installer/shared/ProtectedFolders.h"
+#include "installer/shared/SetAsideFiles.h"
 #include "installer/shared/UninstallKey.h"
 #include "sysutil/Exceptions.h"
 #include "sysutil/FileSystem.h"
+#include "sysutil/LinkSafeFolder.h"
 #include "sysutil/PathNames.h"
 #include "sysutil/Paths.h"
 #include "sysutil/Processes.h"
@@ -22,6 +24,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -35,6 +38,7 @@ struct TInstallContext {
     std::wstring Root; // the installation folder, absolute, without a trailing backslash
     std::unique_ptr<TPayloadResource> Program;
     std::unique_ptr<TZipArchive> Archive;
+    std::vector<TInstalledItem> Listed; // the list of installed files this run wrote
 };
 
 namespace {
@@ -246,7 +250,8 @@ TStepResult Write(TInstallContext& Run) {
     const std::wstring report = CurrentInstallReport().Text();
     Run.Journal.WriteWholeFile(JoinPath(Run.Root, ReportFileName), report.data(), report.size() * sizeof(wchar_t));
     const std::wstring list = JoinPath(Run.Root, InstalledFilesName);
-    const std::wstring items = L"\uFEFF" + InstalledFilesText(InstalledItems(Run, list));
+    Run.Listed = InstalledItems(Run, list);
+    const std::wstring items = L"\uFEFF" + InstalledFilesText(Run.Listed);
     Run.Journal.WriteWholeFile(list, items.data(), items.size() * sizeof(wchar_t));
     return {};
 }
@@ -269,6 +274,45 @@ struct TStep {
 const TStep Steps[TInstallRun::StepCount] = {
     {L"Prepare", Prepare}, {L"Export", Export}, {L"Extract", Extract}, {L"Write", Write}, {L"Verify", Verify},
 };
+
+void RemoveEarlierSetAsideFile(const TLinkSafeFolder& Folder, const std::wstring& Aside, TInstallLog& Log) {
+    const std::wstring path = Folder.PathOf(Aside);
+    try {
+        if (Folder.Remove(Aside) == TRemoval::Removed) {
+            Log.Line(L"'" + path + L"', left by an earlier run, is deleted.");
+        }
+    } catch (const EError& error) {
+        Log.Line(L"'" + path + L"', left by an earlier run, stays: " + error.Message());
+    }
+}
+
+std::wstring LeftAsideNotice(const TLeftAside& Aside) {
+    return L"'" + Aside.Path + L"' could not be deleted: " + SystemErrorMessage(Aside.Error) +
+           (Aside.AtRestart ? L" Windows deletes it at the next restart."
+                            : L" The next installation or the uninstaller removes it.");
+}
+
+// What earlier runs had to leave beside the listed files goes once nothing holds it open; what
+// this run had to leave is already accounted for.
+void RemoveEarlierSetAsideFiles(const TInstallContext& Run, const std::vector<TLeftAside>& ThisRun) {
+    try {
+        const TLinkSafeFolder folder(Run.Root);
+        for (const TInstalledItem& item : Run.Listed) {
+            if (item.Folder) {
+                continue;
+            }
+            for (const std::wstring& aside : SetAsideFilesOf(folder, item.Path)) {
+                const std::wstring path = folder.PathOf(aside);
+                const auto held = [&](const TLeftAside& Left) { return SamePath(Left.Path, path); };
+                if (std::none_of(ThisRun.begin(), ThisRun.end(), held)) {
+                    RemoveEarlierSetAsideFile(folder, aside, Run.Log);
+                }
+            }
+        }
+    } catch (const EError& error) {
+        Run.Log.Line(L"Files left by an earlier run stay: " + error.Message());
+    }
+}
 
 std::wstring Milliseconds(ULONGLONG Since) {
     return std::to_wstring(GetTickCount64() - Since) + L" ms";
@@ -332,11 +376,21 @@ void TInstallRun::RunStep(int32_t Step) {
 }
 
 void TInstallRun::End(bool Succeeded) {
-    const std::vector<std::wstring> problems = Succeeded ? FContext->Journal.Commit() : FContext->Journal.RollBack();
-    FLog.Line(Succeeded ? L"The installation is complete." : L"Everything this run wrote was undone.");
-    for (const std::wstring& problem : problems) {
-        FLog.Line(L"Not cleaned up: " + problem);
+    if (!Succeeded) {
+        const std::vector<std::wstring> problems = FContext->Journal.RollBack();
+        FLog.Line(L"Everything this run wrote was undone.");
+        for (const std::wstring& problem : problems) {
+            FLog.Line(L"Not cleaned up: " + problem);
+        }
+        return;
     }
+    const std::vector<TLeftAside> left = FContext->Journal.Commit();
+    FLog.Line(L"The installation is complete.");
+    for (const TLeftAside& aside : left) {
+        FNotices.push_back(LeftAsideNotice(aside));
+        FLog.Line(FNotices.back());
+    }
+    RemoveEarlierSetAsideFiles(*FContext, left);
 }
 
 bool TInstallRun::RunAll() {

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 struct TStepResult {
     bool Succeeded = true;
@@ -68,6 +69,9 @@ public:
     // "Step 3 of 5 (Extract) failed: <reason>", for the console and the error page.
     std::wstring FailureText() const;
     const TInstallLog& Log() const noexcept { return FLog; }
+    // What a committed run could not finish and the user should know: replaced files that a
+    // program held open, each with what becomes of it. Also in the log.
+    const std::vector<std::wstring>& Notices() const noexcept { return FNotices; }
 
 private:
     void End(bool Succeeded);
@@ -78,5 +82,6 @@ private:
     int32_t FNext = 1;
     int32_t FFailedStep = 0;
     std::wstring FFailure;
+    std::vector<std::wstring> FNotices;
     std::thread FWorker;
 };

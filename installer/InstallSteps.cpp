@@ -39,11 +39,25 @@ TInstallLog& RunLog() {
     return *ProcessLog;
 }
 
+namespace {
+
+void TellWhatWasLeft(const TInstallRun& Run) {
+    for (const std::wstring& notice : Run.Notices()) {
+        ConsoleLog(L"(!) " + notice);
+    }
+}
+
+} // namespace
+
 void RunInstallStep(int32_t Step) {
     if (!WizardRun) {
         WizardRun = std::make_unique<TInstallRun>(RunLog());
     }
+    const bool finished = WizardRun->Finished();
     WizardRun->RunStep(Step);
+    if (!finished && WizardRun->Finished()) {
+        TellWhatWasLeft(*WizardRun);
+    }
 }
 
 void ResetInstallRun() {
@@ -55,6 +69,7 @@ bool RunSilentInstallation() {
     TInstallRun run(RunLog());
     if (run.RunAll()) {
         ConsoleLog(L"(!) Installation successfull");
+        TellWhatWasLeft(run);
         return true;
     }
     ConsoleLog(L"(!) Installation has failed");

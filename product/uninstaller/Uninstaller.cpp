@@ -3,6 +3,7 @@
 #include "installer/shared/InstalledFiles.h"
 #include "installer/shared/ProtectedFolders.h"
 #include "installer/shared/ReportFormat.h"
+#include "installer/shared/SetAsideFiles.h"
 #include "installer/shared/UninstallKey.h"
 #include "product/uninstaller/ShortcutTarget.h"
 #include "sysutil/Exceptions.h"
@@ -274,7 +275,15 @@ void TUninstallation::RemoveListed() {
     for (const TInstalledItem& item : FItems) {
         if (item.Folder) {
             folders.push_back(item.Path);
-        } else if (!IsOwnFile(item.Path) && FTree->Remove(item.Path) == TRemoval::KeptLink) {
+            continue;
+        }
+        // What an update had to leave beside a listed file, since a program held it open.
+        for (const std::wstring& aside : SetAsideFilesOf(*FTree, item.Path)) {
+            if (FTree->Remove(aside) == TRemoval::KeptLink) {
+                FKeptLinks.push_back(aside);
+            }
+        }
+        if (!IsOwnFile(item.Path) && FTree->Remove(item.Path) == TRemoval::KeptLink) {
             FKeptLinks.push_back(item.Path);
         }
     }

@@ -1,9 +1,10 @@
 // Removes the installation the uninstaller lies in: the files and folders its list of
-// installed files names and nothing else, the product's shortcuts, its uninstall record and,
-// on request, its data folder. The report and the list beside the uninstaller are checked
-// against the installation and the product, never taken on trust. The uninstaller's own file
-// goes last: it runs from inside the folder, so a hidden command interpreter deletes it (and
-// the then empty folder) once the uninstaller has ended.
+// installed files names, the files an update set aside beside them and could not delete, and
+// nothing else; the product's shortcuts, its uninstall record and, on request, its data
+// folder. The report and the list beside the uninstaller are checked against the installation
+// and the product, never taken on trust. The uninstaller's own file goes last: it runs from
+// inside the folder, so a hidden command interpreter deletes it (and the then empty folder)
+// once the uninstaller has ended.
 #pragma once
 
 #include "installer/shared/ProductIdentity.h"

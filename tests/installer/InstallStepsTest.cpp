@@ -2,22 +2,26 @@
 
 #include "installer/InstallRun.h"
 #include "installer/InstallSteps.h"
-#include "installer/shared/InstalledFiles.h"
 #include "installer/InstallerCommandLine.h"
 #include "installer/InstallerState.h"
 #include "installer/InstanceGuard.h"
 #include "installer/PayloadResource.h"
+#include "installer/shared/InstalledFiles.h"
 #include "sysutil/FileSystem.h"
 #include "sysutil/Handles.h"
 #include "sysutil/PathNames.h"
 #include "sysutil/Paths.h"
 #include "sysutil/ScratchFolder.h"
+#include "sysutil/Seams.h"
 #include "sysutil/Shortcut.h"
+#include "sysutil/Utf8.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -307,6 +311,127 @@ TEST_F(InstallSteps, AFailedUpdateLeavesTheEarlierInstallationWhole) {
     EXPECT_EQ(Contents(product), before) << "every earlier file byte for byte, and nothing else";
     EXPECT_EQ(ReadRegistryValue(HKEY_CURRENT_USER, Record(), L"DisplayVersion")->Text, L"1.0.0");
     EXPECT_EQ(ReadRegistryValue(HKEY_CURRENT_USER, Record(), L"Comments")->Text, L"written by the earlier version");
+}
+
+// The machine's list of deletions due at the next restart, put back as it was at the end.
+class TPendingDeletions {
+public:
+    TPendingDeletions() : FEarlier(Read()) {}
+    ~TPendingDeletions() {
+        TUniqueKey key;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, SessionManager, 0, KEY_SET_VALUE, key.put()) != ERROR_SUCCESS) {
+            return;
+        }
+        if (FEarlier) {
+            RegSetValueExW(key.get(), Value, 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(FEarlier->data()),
+                           static_cast<DWORD>(FEarlier->size() * sizeof(wchar_t)));
+        } else {
+            RegDeleteValueW(key.get(), Value);
+        }
+    }
+    TPendingDeletions(const TPendingDeletions&) = delete;
+    TPendingDeletions& operator=(const TPendingDeletions&) = delete;
+
+    // Whether Path is to be deleted: its name in the system's form, then an empty target.
+    static bool Holds(const std::wstring& Path) {
+        const std::wstring list = Read().value_or(L"");
+        std::vector<std::wstring> entries;
+        for (size_t at = 0; at < list.size();) {
+            const size_t end = std::min(list.find(L'\0', at), list.size());
+            entries.push_back(list.substr(at, end - at));
+            at = end + 1;
+        }
+        for (size_t i = 0; i + 1 < entries.size(); ++i) {
+            if (SamePath(entries[i], L"\\??\\" + Path) && entries[i + 1].empty()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    static constexpr const wchar_t* SessionManager = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager";
+    static constexpr const wchar_t* Value = L"PendingFileRenameOperations";
+
+    static std::optional<std::wstring> Read() {
+        DWORD size = 0;
+        if (RegGetValueW(HKEY_LOCAL_MACHINE, SessionManager, Value, RRF_RT_REG_MULTI_SZ, nullptr, nullptr, &size) !=
+            ERROR_SUCCESS) {
+            return std::nullopt;
+        }
+        std::wstring list(size / sizeof(wchar_t), L'\0');
+        RegGetValueW(HKEY_LOCAL_MACHINE, SessionManager, Value, RRF_RT_REG_MULTI_SZ, nullptr, list.data(), &size);
+        list.resize(size / sizeof(wchar_t));
+        return list;
+    }
+
+    std::optional<std::wstring> FEarlier;
+};
+
+// What updates set aside beside File ("<file>.old-<process>-<number>").
+std::set<std::wstring> SetAsideFiles(const std::wstring& File) {
+    std::set<std::wstring> found;
+    WIN32_FIND_DATAW entry{};
+    const TUniqueFindHandle find(FindFirstFileW((File + L".old-*").c_str(), &entry));
+    if (find) {
+        do {
+            found.insert(ParentFolder(File) + L"\\" + entry.cFileName);
+        } while (FindNextFileW(find.get(), &entry));
+    }
+    return found;
+}
+
+// A replaced file that a program still holds open when an update ends cannot be deleted: the
+// run says so on the console, asks the system to delete it at the next restart when it may
+// (an administrator's right), and the next installation over the folder deletes what is left.
+TEST_F(InstallSteps, AReplacedFileHeldOpenGoesAtRestartOrWithTheNextRun) {
+    const std::wstring product = WorkFolder() + L"Product";
+    ASSERT_TRUE(Install(product)) << Failure;
+    const TPendingDeletions pending;
+    const struct {
+        bool Admin;
+        const wchar_t* Notice;
+    } cases[] = {
+        {true, L" Windows deletes it at the next restart."},
+        {false, L" The next installation or the uninstaller removes it."},
+    };
+    std::vector<TUniqueFileHandle> held;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Admin ? "administrator" : "no rights");
+        const TAdminOverride admin([&] { return c.Admin; });
+        ResetInstallRun();
+        Unattended = true; // console lines go to the run's log as well
+        ::Setup.InstallPath = product;
+        const std::set<std::wstring> earlier = SetAsideFiles(Installed(L"Readme.txt"));
+        for (int32_t step = 1; step <= 4; ++step) {
+            RunInstallStep(step);
+        }
+        std::set<std::wstring> asides = SetAsideFiles(Installed(L"Readme.txt"));
+        for (const std::wstring& path : earlier) {
+            asides.erase(path);
+        }
+        ASSERT_EQ(asides.size(), 1u);
+        const std::wstring aside = *asides.begin();
+        held.emplace_back(
+            CreateFileW(aside.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(held.back());
+        RunInstallStep(5);
+
+        EXPECT_FALSE(InstallFailed);
+        EXPECT_TRUE(FileExists(aside));
+        EXPECT_EQ(TPendingDeletions::Holds(aside), c.Admin);
+        EXPECT_THAT(ReadTextFile(RunLog().Path()),
+                    HasSubstr(WideToUtf8(L"(!) '" + aside + L"' could not be deleted: ")));
+        EXPECT_THAT(ReadTextFile(RunLog().Path()), HasSubstr(WideToUtf8(c.Notice)));
+    }
+    held.clear();
+    ASSERT_TRUE(Install(product)) << Failure;
+    std::set<std::wstring> files;
+    for (const auto& [name, content] : Contents(product)) {
+        files.insert(name);
+    }
+    EXPECT_EQ(files, (std::set<std::wstring>{L"Fetchora.exe", L"License.txt", L"Readme.txt", L"Uninstall.exe",
+                                             L"InstallReport.ini", L"InstalledFiles.lst"}));
 }
 
 TEST_F(InstallSteps, ARunningCopyIsNotReplaced) {

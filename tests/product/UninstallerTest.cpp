@@ -379,6 +379,39 @@ TEST(Uninstaller, RemovesOnlyWhatTheListNames) {
     }
 }
 
+// An update that could not delete a replaced file, since a program held it open, left it beside
+// the listed file as "<file>.old-<process>-<number>": exactly those names go, whatever only
+// looks like them stays.
+TEST(Uninstaller, RemovesWhatUpdatesSetAsideBesideListedFiles) {
+    const std::vector<std::wstring> setAside = {L"Fetchora.exe.old-1234-1", L"Uninstall.exe.old-1-2",
+                                                L"License.txt.old-77-3", L"media\\codecs\\CODEC.BIN.old-7-12"};
+    const std::vector<std::wstring> lookAlike = {
+        L"Fetchora.exe.old-1234", L"Fetchora.exe.old-12a-1",    L"Fetchora.exe.old-1-2.txt", L"Fetchora.exe.old--1",
+        L"Notes.txt.old-1-2",     L"media\\Readme.txt.old-1-2", L"Fetchora.exe.tmp-1-2",
+    };
+    for (const bool withLookAlikes : {false, true}) {
+        SCOPED_TRACE(withLookAlikes ? "beside files that look alike" : "alone");
+        TFixtureInstallation fixture;
+        for (const std::wstring& name : setAside) {
+            WriteTextFile(fixture.Folder() + L"\\" + name, "set aside");
+        }
+        SetFileAttributesW((fixture.Folder() + L"\\License.txt.old-77-3").c_str(), FILE_ATTRIBUTE_READONLY);
+        for (const std::wstring& name : withLookAlikes ? lookAlike : std::vector<std::wstring>()) {
+            WriteTextFile(fixture.Folder() + L"\\" + name, "the user's own");
+        }
+        TRecordingSeams seams;
+        const TUninstallResult result = UninstallFixture(fixture, Options(true));
+        EXPECT_EQ(result.Exit, TUninstallExit::Success) << result.Message;
+        for (const std::wstring& name : setAside) {
+            EXPECT_FALSE(PathExists(fixture.Folder() + L"\\" + name)) << testing::PrintToString(name);
+        }
+        for (const std::wstring& name : withLookAlikes ? lookAlike : std::vector<std::wstring>()) {
+            EXPECT_EQ(FileBytes(fixture.Folder() + L"\\" + name), "the user's own") << testing::PrintToString(name);
+        }
+        EXPECT_EQ(fixture.RemovedButSelf(), !withLookAlikes) << result.Message;
+    }
+}
+
 // Without a list it can trust, the uninstaller cannot tell the installation's files from the
 // user's: it removes nothing.
 TEST(Uninstaller, RefusesAnInstallationWithoutAListItCanRead) {
