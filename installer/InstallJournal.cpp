@@ -38,6 +38,18 @@ bool TInstallJournal::IsLink(const std::wstring& Path) {
     return !resolved.empty() && !SamePath(resolved, NormalizePath(Path));
 }
 
+std::wstring TInstallJournal::RealPlace(const std::wstring& Path) {
+    std::wstring folder = ParentFolder(Path);
+    while (!folder.empty() && !FolderExists(folder)) {
+        folder = ParentFolder(folder);
+    }
+    const std::wstring resolved = folder.empty() ? std::wstring() : ResolvedPath(folder);
+    if (resolved.empty()) {
+        return Path;
+    }
+    return JoinPath(resolved, Path.substr(IncludeTrailingBackslash(folder).size()));
+}
+
 TInstallJournal::~TInstallJournal() {
     if (!FEnded) {
         RollBack();
