@@ -320,14 +320,14 @@ TEST_F(InstallSteps, TheLogIsNotWrittenThroughALinkAtItsName) {
     const std::wstring real = outside.MakeFolder(L"Temp");
     ASSERT_TRUE(links.MakeFolderLink(links / L"Temp", real));
     TempFolder = links / L"Temp\\";
-    // The names of the next seconds: the log's name holds the time and the process number.
-    // Every other link is left dangling, its target deleted.
+    // The names of the next seconds, more than planting them takes under load: the log's name
+    // holds the time and the process number. Every other link is left dangling.
     SYSTEMTIME now{};
     GetLocalTime(&now);
     FILETIME start{};
     SystemTimeToFileTime(&now, &start);
     std::vector<std::wstring> targets;
-    for (int second = 0; second < 4; ++second) {
+    for (int second = 0; second < 8; ++second) {
         ULARGE_INTEGER time{{start.dwLowDateTime, start.dwHighDateTime}};
         time.QuadPart += second * 10'000'000ULL;
         const FILETIME at{time.LowPart, time.HighPart};
@@ -347,8 +347,11 @@ TEST_F(InstallSteps, TheLogIsNotWrittenThroughALinkAtItsName) {
     ResetInstallRun();
     EXPECT_THAT(log, ::testing::EndsWith(L"-1.log")) << "the name after the link's";
     for (size_t second = 0; second < targets.size(); ++second) {
-        EXPECT_EQ(ReadTextFile(targets[second]), second % 2 == 0 ? std::string(12, 'x') : "") << second;
-        EXPECT_EQ(FileExists(targets[second]), second % 2 == 0) << second;
+        if (second % 2 == 0) {
+            EXPECT_EQ(ReadTextFile(targets[second]), std::string(12, 'x')) << second;
+        } else {
+            EXPECT_FALSE(FileExists(targets[second])) << second;
+        }
     }
     EXPECT_THAT(ReadTextFile(log), HasSubstr("a line"));
 }
