@@ -44,6 +44,18 @@ bool TInstallJournal::SetsAside(const std::wstring& Path) {
     return GetFileAttributesW(Path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+std::wstring TInstallJournal::RealPlace(const std::wstring& Path) {
+    std::wstring folder = ParentFolder(Path);
+    while (!folder.empty() && !FolderExists(folder)) {
+        folder = ParentFolder(folder);
+    }
+    const std::wstring resolved = folder.empty() ? std::wstring() : ResolvedPath(folder);
+    if (resolved.empty()) {
+        return Path;
+    }
+    return JoinPath(resolved, Path.substr(IncludeTrailingBackslash(folder).size()));
+}
+
 TInstallJournal::~TInstallJournal() {
     if (!FEnded) {
         RollBack();

@@ -44,6 +44,11 @@ public:
     // Whether Path is a link: a reparse point (junction, symbolic link), or a name that the file
     // system resolves to another path (Wine shows a host link to a file as the file itself).
     static bool IsLink(const std::wstring& Path);
+    // Where Path really lies: the links among the folders above its last name followed (the
+    // final path of the deepest of them that exists, the missing ones after it as written), the
+    // last name as it is, a link or not. A linked Documents or Desktop is where the user or the
+    // system keeps that folder; only what is written below it must not be reached through a link.
+    static std::wstring RealPlace(const std::wstring& Path);
 
     TInstallJournal() = default;
     // A run that was neither committed nor rolled back is rolled back.

@@ -35,7 +35,9 @@ struct TInstallContext {
     const TInstallEvents& Events;
     TInstallLog& Log;
     TInstallJournal Journal;
-    std::wstring Root; // the installation folder, absolute, without a trailing backslash
+    // The installation folder's real place, absolute, without a trailing backslash; the record,
+    // the report and the shortcuts name the path the user chose.
+    std::wstring Root;
     std::unique_ptr<TPayloadResource> Program;
     std::unique_ptr<TZipArchive> Archive;
     std::vector<TInstalledItem> Listed; // the list of installed files this run wrote
@@ -55,8 +57,13 @@ constexpr uint64_t ClusterBytes = 4096;
     throw EError(L"'" + Path + L"' is a link (a junction or symbolic link); nothing is installed through it.");
 }
 
-std::wstring ShortcutFile(uint8_t ShellFolder) {
-    return JoinPath(GetUserShellFolder(ShellFolder), App.AppName + L".lnk");
+// The shortcut's folder (Desktop, Start menu) may be a link to where the user keeps it: the
+// shortcut goes to its real place, and only a link at the shortcut's own name is refused.
+void WriteShortcut(TInstallContext& Run, uint8_t ShellFolder) {
+    const std::wstring file =
+        TInstallJournal::RealPlace(JoinPath(GetUserShellFolder(ShellFolder), App.AppName + L".lnk"));
+    Run.Journal.ClaimFile(file);
+    CreateShortcut(App.ExeLocation(), file, App.AppFullName, L"");
 }
 
 // The files the write step adds to the folder, besides the archive's.
@@ -92,13 +99,23 @@ std::wstring ResolveInstallPath(const std::wstring& Path) {
     return std::wstring(buffer.data(), written);
 }
 
-// The folder itself and every folder above it up to the drive: none may be a link.
-void RefuseLinksAbove(const std::wstring& Root) {
-    for (std::wstring level = Root; level.size() > PathRootLength(level); level = ParentFolder(level)) {
-        if (TInstallJournal::IsLink(level)) {
-            RefuseLink(level);
-        }
+void RefuseProtectedFolder(const std::wstring& Folder) {
+    const std::wstring refusal = ProtectedFolderReason(Folder);
+    if (!refusal.empty()) {
+        throw EError(L"The installation folder '" + Folder + L"' is refused: " + refusal + L".");
     }
+}
+
+// A link above the folder is where the user or the system put it (Wine's Documents, the
+// junction of a folder moved to another drive): the run works in the folder's real place,
+// which must be no protected folder either. The folder itself may not be a link.
+std::wstring RealInstallFolder(const std::wstring& Root) {
+    const std::wstring real = TInstallJournal::RealPlace(Root);
+    RefuseProtectedFolder(real);
+    if (TInstallJournal::IsLink(real)) {
+        RefuseLink(real);
+    }
+    return real;
 }
 
 // Every path below the folder that the run writes: no level of it that exists may be a link.
@@ -187,12 +204,11 @@ TStepResult Prepare(TInstallContext& Run) {
     Setup.RegistryRecord = UninstallRecordKey(App.AppName);
     Setup.RegistryHIVE = Setup.InstallPick == TInstallPick::User ? L"HKEY_CURRENT_USER" : L"HKEY_LOCAL_MACHINE";
     Setup.InstallPath = ResolveInstallPath(Setup.InstallPath);
-    const std::wstring refusal = ProtectedFolderReason(Setup.InstallPath);
-    if (!refusal.empty()) {
-        throw EError(L"The installation folder '" + Setup.InstallPath + L"' is refused: " + refusal + L".");
+    RefuseProtectedFolder(Setup.InstallPath);
+    Run.Root = RealInstallFolder(NormalizePath(Setup.InstallPath));
+    if (!SamePath(Run.Root, NormalizePath(Setup.InstallPath))) {
+        Run.Log.Line(L"The installation folder lies in '" + Run.Root + L"'.");
     }
-    Run.Root = NormalizePath(Setup.InstallPath);
-    RefuseLinksAbove(Run.Root);
     RefuseLongPaths(Run.Root);
     RefuseRunningCopy();
     Run.Journal.CreateFolderTree(Run.Root);
@@ -226,12 +242,10 @@ TStepResult Extract(TInstallContext& Run) {
 
 TStepResult Write(TInstallContext& Run) {
     if (Setup.CreateStartMenu) {
-        Run.Journal.ClaimFile(ShortcutFile(13));
-        CreateShortcut(App.ExeLocation(), ShortcutFile(13), App.AppFullName, L"");
+        WriteShortcut(Run, 13);
     }
     if (Setup.CreateDesktop) {
-        Run.Journal.ClaimFile(ShortcutFile(5));
-        CreateShortcut(App.ExeLocation(), ShortcutFile(5), App.AppFullName, L"");
+        WriteShortcut(Run, 5);
     }
     Run.Log.Line(L"The shortcuts are written.");
     if (Setup.EnableUninstaller) {

@@ -2,8 +2,8 @@
 # Time from process start to the gallery's first painted frame under Wine (not a test): with
 # "-first-frame" the gallery writes a line after its first paint and ends. Prints the median of
 # five runs, with the Wine start-up included, as a user would see it; the time to the process's
-# end, since Wine, without a window manager, waits up to 2 s for one when a shown window closes;
-# and a bare Wine program for comparison.
+# end (the prefix leaves windows unmanaged: with no window manager under Xvfb, Wine would wait up
+# to 2 s for one when a shown window closes); and a bare Wine program for comparison.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FETCHORA_BUILD_DIR:-$root/build}

@@ -7,3 +7,5 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # The prefix links the user's shell folders to $HOME: keep them inside the build folder.
 export HOME=$build/winehome
+# Wine reads where the user folders are from there, never from the machine's own settings.
+export XDG_CONFIG_HOME=$HOME/.config

@@ -1,5 +1,6 @@
 #include "InstallerFixture.h"
 
+#include "installer/InstallJournal.h"
 #include "installer/InstallRun.h"
 #include "installer/InstallSteps.h"
 #include "installer/InstallerCommandLine.h"
@@ -249,8 +250,6 @@ TEST_F(InstallSteps, NothingIsWrittenOrDeletedThroughALink) {
     const TCase cases[] = {
         {L"the folder itself", [&] { return links.MakeFolderLink(links / L"linked", victimFolder); }, links / L"linked",
          L"Step 1 of 5 (Prepare) failed: "},
-        {L"a folder above it", [&] { return links.MakeFolderLink(links / L"above", victimFolder); },
-         links / L"above\\Product", L"Step 1 of 5 (Prepare) failed: "},
         {L"a folder in the place of a file",
          [&] {
              CreateFolderTree(other);
@@ -287,6 +286,96 @@ TEST_F(InstallSteps, NothingIsWrittenOrDeletedThroughALink) {
     }
     EXPECT_TRUE(FolderExists(other + L"\\License.txt")) << "a refused run removes nothing it did not make";
     EXPECT_EQ(ReadTextFile(third + L"\\Readme.txt"), std::string(12, 'x')) << "the link is left as it was";
+}
+
+// A link above the installation folder is where the user keeps that folder, as Wine links
+// Documents and Desktop to the home folder: the run installs into the real place, the record
+// names the path the user chose, and an update there, with the shortcuts in the linked Desktop
+// of the test prefix, succeeds too.
+TEST_F(InstallSteps, InstallsAndUpdatesBelowALinkedFolder) {
+    ASSERT_TRUE(TInstallJournal::IsLink(GetUserShellFolder(5))) << "the test prefix keeps Wine's linked Desktop";
+    TScratchFolder real(L"real-documents");
+    TScratchFolder links(L"documents-link");
+    ASSERT_TRUE(links.MakeFolderLink(links / L"Documents", real.Path()));
+    const std::wstring product = links / L"Documents\\Product";
+    ASSERT_TRUE(Install(product)) << Failure;
+    EXPECT_TRUE(Install(product)) << Failure;
+
+    const auto contents = Contents(real / L"Product");
+    EXPECT_EQ(contents.at(L"Readme.txt"), ReadTextFile(product + L"\\Readme.txt"));
+    EXPECT_TRUE(FileExists(Shortcut(5)));
+    EXPECT_EQ(ReadRegistryValue(HKEY_CURRENT_USER, Record(), L"InstallLocation")->Text, product);
+    EXPECT_EQ(ReadProfileKey(product + L"\\InstallReport.ini", L"Application", L"Install Path"), product);
+    std::set<std::wstring> listed;
+    for (const TInstalledItem& item : ReadInstalledFiles(product + L"\\InstalledFiles.lst")) {
+        listed.insert(item.Path);
+    }
+    std::set<std::wstring> files;
+    for (const auto& [name, content] : contents) {
+        files.insert(name);
+    }
+    EXPECT_EQ(listed, files) << "every file is listed by its name in the folder";
+}
+
+// The shortcut's folder may be a link, the shortcut file itself not: a link planted there is
+// not written through.
+TEST_F(InstallSteps, AShortcutThatIsALinkIsNotWrittenThrough) {
+    TScratchFolder outside(L"shortcut-target");
+    const std::wstring victim = outside.MakeFile(L"victim.lnk", 12);
+    {
+        TScratchFolder links(L"shortcut-link");
+        ASSERT_TRUE(links.MakeFileLink(Shortcut(5), victim));
+        EXPECT_FALSE(Install(WorkFolder() + L"Product"));
+    }
+    EXPECT_THAT(Failure, HasSubstr(L"Step 4 of 5 (Write) failed: '"));
+    EXPECT_THAT(Failure, HasSubstr(L"is a link"));
+    EXPECT_EQ(ReadTextFile(victim), std::string(12, 'x'));
+    EXPECT_FALSE(FolderExists(WorkFolder() + L"Product"));
+    ExpectNothingRegistered();
+}
+
+// The working folder may be a link to where its files are; a link planted at a name the log
+// may take is not written through, whether it leads to a file or to where none is yet.
+TEST_F(InstallSteps, TheLogIsNotWrittenThroughALinkAtItsName) {
+    TScratchFolder outside(L"log-target");
+    TScratchFolder links(L"log-links");
+    const std::wstring real = outside.MakeFolder(L"Temp");
+    ASSERT_TRUE(links.MakeFolderLink(links / L"Temp", real));
+    TempFolder = links / L"Temp\\";
+    // The names of the next seconds, more than planting them takes under load: the log's name
+    // holds the time and the process number. Every other link is left dangling.
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    FILETIME start{};
+    SystemTimeToFileTime(&now, &start);
+    std::vector<std::wstring> targets;
+    for (int second = 0; second < 8; ++second) {
+        ULARGE_INTEGER time{{start.dwLowDateTime, start.dwHighDateTime}};
+        time.QuadPart += second * 10'000'000ULL;
+        const FILETIME at{time.LowPart, time.HighPart};
+        SYSTEMTIME local{};
+        FileTimeToSystemTime(&at, &local);
+        wchar_t name[80] = {};
+        swprintf(name, std::size(name), L"Setup %04u-%02u-%02u %02u-%02u-%02u %lu.log", local.wYear, local.wMonth,
+                 local.wDay, local.wHour, local.wMinute, local.wSecond, GetCurrentProcessId());
+        targets.push_back(outside.MakeFile(L"target " + std::to_wstring(second), 12));
+        ASSERT_TRUE(links.MakeFileLink(real + L"\\" + name, targets.back()));
+        if (second % 2 == 1) {
+            ASSERT_TRUE(DeleteFileW(targets.back().c_str()));
+        }
+    }
+    RunLog().Line(L"a line");
+    const std::wstring log = RunLog().Path();
+    ResetInstallRun();
+    EXPECT_THAT(log, ::testing::EndsWith(L"-1.log")) << "the name after the link's";
+    for (size_t second = 0; second < targets.size(); ++second) {
+        if (second % 2 == 0) {
+            EXPECT_EQ(ReadTextFile(targets[second]), std::string(12, 'x')) << second;
+        } else {
+            EXPECT_FALSE(FileExists(targets[second])) << second;
+        }
+    }
+    EXPECT_THAT(ReadTextFile(log), HasSubstr("a line"));
 }
 
 TEST_F(InstallSteps, AFailedUpdateLeavesTheEarlierInstallationWhole) {

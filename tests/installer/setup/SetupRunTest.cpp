@@ -3,8 +3,10 @@
 // the installation leaves behind.
 #include "SetupProcess.h"
 
+#include "installer/InstallJournal.h"
 #include "installer/InstallerFixture.h"
 #include "installer/InstanceGuard.h"
+#include "sysutil/Exceptions.h"
 #include "sysutil/FileSystem.h"
 #include "sysutil/Handles.h"
 #include "sysutil/Paths.h"
@@ -398,6 +400,47 @@ TEST_F(SetupRun, UpdatesAnEarlierInstallation) {
     EXPECT_THAT(run.Lines, ElementsAreArray(SilentLines(L"(!) Installation successfull")));
     EXPECT_EQ(run.ExitCode, 0u);
     EXPECT_EQ(ReadRegistryValue(HKEY_LOCAL_MACHINE, RecordKey, L"DisplayVersion")->Text, L"1.1.0");
+}
+
+// Wine links Documents and Desktop to the home folder, as a folder moved to another drive has a
+// junction on Windows: an installation below the linked Documents, an update over it with its
+// shortcut in the linked Desktop, a reinstallation after the folder was deleted by hand, and
+// the uninstaller removing it all.
+TEST_F(SetupRun, InstallsUpdatesAndReinstallsBelowTheLinkedDocuments) {
+    for (const uint8_t shellFolder : {uint8_t{3}, uint8_t{5}}) {
+        ASSERT_TRUE(TInstallJournal::IsLink(GetUserShellFolder(shellFolder))) << "the test prefix keeps Wine's links";
+    }
+    struct TRemovedAtEnd {
+        std::wstring Path;
+        ~TRemovedAtEnd() {
+            try {
+                if (FolderExists(Path)) {
+                    RemoveFolderTree(Path);
+                }
+            } catch (const EError&) {
+            }
+        }
+    } const base{GetUserShellFolder(3) + L"\\" + UniqueName()};
+    CreateFolderTree(base.Path);
+    const std::wstring folder = base.Path + L"\\Fetchora";
+    const auto install = [&](const std::wstring& Parameters) {
+        const TCommandRun run = RunSetup(Parameters);
+        EXPECT_THAT(run.Lines, ElementsAreArray(SilentLines(L"(!) Installation successfull"))) << Parameters;
+        EXPECT_EQ(run.ExitCode, 0u) << Parameters;
+        ExpectInstalled(folder, HKEY_CURRENT_USER, true);
+    };
+    install(L"-silent -user -installpath " + Quoted(folder));
+    install(L"-silent");
+    RemoveFolderTree(folder);
+    install(L"-silent");
+
+    const TCommandRun uninstall = RunFromCommandPrompt(folder, L"Uninstall.exe", L"-silent");
+    EXPECT_EQ(uninstall.ExitCode, 0u);
+    for (int wait = 0; wait < 100 && FolderExists(folder); ++wait) {
+        Sleep(100);
+    }
+    EXPECT_FALSE(FolderExists(folder));
+    ExpectNothingInstalled();
 }
 
 TEST_F(SetupRun, ASecondCopyIsRefused) {
