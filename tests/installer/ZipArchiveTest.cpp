@@ -622,6 +622,18 @@ TEST(ZipArchive, ChecksLocalHeadersAgainstTheCentralDirectory) {
         {"data running into the directory", ZIP_CM_STORE,
          [](std::string& zip) { SetBoth(zip, "second.bin", 20, 18, static_cast<uint32_t>(DamagedData.size()) + 1); },
          L"The archive is damaged: the data of the entry 'second.bin' runs into the central directory."},
+        // The library takes the first end record, the header check the last one.
+        {"a second end record in the comment, of the first entry only", ZIP_CM_STORE,
+         [](std::string& zip) {
+             const size_t end = zip.rfind("PK\5\6");
+             std::string fake = zip.substr(end, 22);
+             SetField(fake, 8, 1, 2);
+             SetField(fake, 10, 1, 2);
+             SetField32(fake, 12, static_cast<uint32_t>(CentralRecord(zip, "second.bin") - Field32(zip, end + 16)));
+             SetField(zip, end + 20, static_cast<uint32_t>(fake.size()), 2);
+             zip += fake;
+         },
+         L"The archive is damaged: its central directory is inconsistent."},
         // The first entry's data made to cover the second entry's header and data, in both headers alike.
         {"the data of two entries overlapping", ZIP_CM_STORE,
          [](std::string& zip) {
