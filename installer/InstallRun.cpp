@@ -75,6 +75,12 @@ std::vector<std::wstring> WrittenBesideTheArchive() {
     return names;
 }
 
+// The installer's own files in the folder: an archive that brought one would have it replaced,
+// or merged into the list of what the uninstaller removes.
+std::vector<std::wstring> OwnFileNames() {
+    return {ReportFileName, InstalledFilesName, UninstallerName};
+}
+
 // The folder is taken as an absolute path with its environment references resolved, so
 // that nothing lands relative to the current folder and the record names a real place. A
 // path relative to the current drive or to its current folder is refused.
@@ -218,7 +224,7 @@ TStepResult Prepare(TInstallContext& Run) {
 // The embedded archive is read in place; this step checks it and what it needs.
 TStepResult Export(TInstallContext& Run) {
     Run.Program = std::make_unique<TPayloadResource>(L"program");
-    Run.Archive = std::make_unique<TZipArchive>(Run.Program->Data(), Run.Program->Size());
+    Run.Archive = std::make_unique<TZipArchive>(Run.Program->Data(), Run.Program->Size(), OwnFileNames());
     TArchiveNeeds needs = Run.Archive->Check(Run.Root);
     Run.Log.Line(L"The archive holds " + std::to_wstring(needs.Files) + L" files of " + std::to_wstring(needs.Bytes) +
                  L" bytes.");

@@ -3,7 +3,7 @@
 #include "installer/ArchiveEntryName.h"
 #include "installer/ExtractionWorkers.h"
 #include "installer/InstallJournal.h"
-#include "installer/ZipEntryRanges.h"
+#include "installer/ZipEntryHeaders.h"
 #include "sysutil/Exceptions.h"
 #include "sysutil/Handles.h"
 #include "sysutil/PathNames.h"
@@ -38,6 +38,8 @@ struct TZipErrorText {
 std::wstring LibraryErrorText(int Code) {
     return TZipErrorText(Code).Text();
 }
+
+const wchar_t* const InconsistentText = L"The archive is damaged: its central directory is inconsistent.";
 
 // Folder keys compare the way the file system compares names.
 std::wstring NameKey(std::wstring Path) {
@@ -74,8 +76,6 @@ struct TPlannedEntry {
     uint64_t Size = 0;
     bool HasTime = false;
     FILETIME Time{};
-    // A later entry of the same name replaces this one, which is then not written.
-    bool Replaced = false;
 };
 
 FILETIME UnixTimeToFileTime(time_t Time) {
@@ -94,19 +94,30 @@ void TZipArchive::TDiscard::operator()(zip* Archive) const noexcept {
     zip_discard(Archive);
 }
 
-TZipArchive::TZipArchive(const void* Data, size_t Size)
-    : FData(static_cast<const unsigned char*>(Data)), FSize(Size), FArchive(Open(ZIP_CHECKCONS)) {
-    if (const auto overlap = FindOverlappingEntries(FData, FSize)) {
-        const auto name = [&](uint64_t Index) {
-            const char* stored = zip_get_name(FArchive.get(), Index, ZIP_FL_ENC_GUESS);
-            return stored == nullptr ? std::to_wstring(Index + 1) : Utf8ToWide(stored);
-        };
-        throw EError(L"The archive is damaged: the data of the entries '" + name(overlap->first) + L"' and '" +
-                     name(overlap->second) + L"' overlap.");
+TZipArchive::TZipArchive(const void* Data, size_t Size, std::vector<std::wstring> Reserved)
+    : FData(static_cast<const unsigned char*>(Data)), FSize(Size), FArchive(Open()), FReserved(std::move(Reserved)) {
+    const std::vector<TCentralEntry> entries =
+        CheckEntryHeaders(FData, FSize, [this](uint64_t Index) { return EntryName(Index); });
+    // The check above found the directory on its own: the library must have read the same one.
+    bool same = entries.size() == EntryCount();
+    for (zip_uint64_t i = 0; same && i < entries.size(); ++i) {
+        zip_stat_t stat;
+        same = zip_stat_index(FArchive.get(), i, 0, &stat) == 0 && stat.crc == entries[i].Crc &&
+               stat.comp_size == entries[i].CompressedSize && stat.size == entries[i].Size;
+    }
+    if (!same) {
+        throw EError(InconsistentText);
     }
 }
 
-TZipArchive::TUniqueZip TZipArchive::Open(int Flags) const {
+std::wstring TZipArchive::EntryName(uint64_t Index) const {
+    const char* stored = zip_get_name(FArchive.get(), Index, ZIP_FL_ENC_GUESS);
+    return stored == nullptr ? std::to_wstring(Index + 1) : Utf8ToWide(stored);
+}
+
+// Without the library's consistency check, which refuses what common tools write: the
+// constructor checks the local headers itself.
+TZipArchive::TUniqueZip TZipArchive::Open() const {
     // libzip would take no bytes at all for an empty archive.
     if (FSize == 0) {
         throw EError(L"The file is not a ZIP archive.");
@@ -114,7 +125,7 @@ TZipArchive::TUniqueZip TZipArchive::Open(int Flags) const {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(FData, FSize, 0, &error);
-    zip_t* archive = source == nullptr ? nullptr : zip_open_from_source(source, ZIP_RDONLY | Flags, &error);
+    zip_t* archive = source == nullptr ? nullptr : zip_open_from_source(source, ZIP_RDONLY, &error);
     const int code = zip_error_code_zip(&error);
     zip_error_fini(&error);
     if (archive != nullptr) {
@@ -129,7 +140,7 @@ TZipArchive::TUniqueZip TZipArchive::Open(int Flags) const {
         }
         throw EError(L"The file is not a ZIP archive.");
     case ZIP_ER_INCONS:
-        throw EError(L"The archive is damaged: its central directory is inconsistent.");
+        throw EError(InconsistentText);
     default:
         throw EError(L"The archive could not be opened: " + LibraryErrorText(code) + L".");
     }
@@ -146,7 +157,10 @@ namespace {
 // Reads every entry's directory record and refuses the archive before anything is written.
 class TExtractPlan {
 public:
-    TExtractPlan(zip_t* Archive, const std::wstring& Root) : FRoot(Root) {
+    TExtractPlan(zip_t* Archive, const std::wstring& Root, const std::vector<std::wstring>& Reserved) : FRoot(Root) {
+        for (const std::wstring& name : Reserved) {
+            FReserved.emplace(NameKey(name), name);
+        }
         const zip_int64_t count = zip_get_num_entries(Archive, 0);
         FEntries.reserve(static_cast<size_t>(std::max<zip_int64_t>(count, 0)));
         for (zip_int64_t i = 0; i < count; ++i) {
@@ -170,7 +184,7 @@ public:
                     needs.Paths.push_back(relative.substr(0, separator));
                 }
             }
-            if (entry.Target.IsFolder ? folders.insert(NameKey(relative)).second : !entry.Replaced) {
+            if (!entry.Target.IsFolder || folders.insert(NameKey(relative)).second) {
                 needs.Paths.push_back(relative);
                 needs.Files += entry.Target.IsFolder ? 0 : 1;
             }
@@ -221,8 +235,9 @@ private:
         FEntries.push_back(std::move(entry));
     }
 
-    // A path may not be a file for one entry and a folder for another; of two files with
-    // the same path the later one is written, as extracting them in order would leave it.
+    // A path may not be a file for one entry and a folder for another, nor the path of a file
+    // the caller writes itself; and no two entries may name one path, which on Windows would
+    // be one file written twice.
     void Claim(const TPlannedEntry& Entry) {
         const std::wstring key = NameKey(Entry.Target.RelativePath);
         for (size_t separator = key.find(L'\\'); separator != std::wstring::npos;
@@ -230,18 +245,20 @@ private:
             ClaimPath(Entry, key.substr(0, separator), true);
         }
         ClaimPath(Entry, key, Entry.Target.IsFolder);
-        if (!Entry.Target.IsFolder) {
-            const auto [it, added] = FFiles.try_emplace(key, FEntries.size());
-            if (!added) {
-                TPlannedEntry& earlier = FEntries[it->second];
-                earlier.Replaced = true;
-                FTotalBytes -= earlier.Size;
-                it->second = FEntries.size();
-            }
+        const auto [it, added] = FNames.try_emplace(key, FEntries.size());
+        if (!added) {
+            const std::wstring& earlier = FEntries[it->second].Name;
+            throw EError(L"The archive holds the name '" + earlier + L"' twice" +
+                         (earlier == Entry.Name
+                              ? L"."
+                              : L", the second time as '" + Entry.Name + L"', which names the same file on Windows."));
         }
     }
 
     void ClaimPath(const TPlannedEntry& Entry, const std::wstring& Key, bool Folder) {
+        if (const auto reserved = FReserved.find(Key); reserved != FReserved.end()) {
+            FailEntry(Entry.Name, L"takes the name of the installer's own file '" + reserved->second + L"'.");
+        }
         const auto [it, added] = FKinds.try_emplace(Key, Folder);
         if (!added && it->second != Folder) {
             // The key is the upper-cased path, as long as the entry's own spelling of it.
@@ -253,8 +270,9 @@ private:
 
     std::wstring FRoot;
     std::vector<TPlannedEntry> FEntries;
-    std::unordered_map<std::wstring, bool> FKinds;   // upper-cased relative path -> is a folder
-    std::unordered_map<std::wstring, size_t> FFiles; // upper-cased relative path -> its last entry
+    std::unordered_map<std::wstring, std::wstring> FReserved; // upper-cased name -> the name
+    std::unordered_map<std::wstring, bool> FKinds;            // upper-cased relative path -> is a folder
+    std::unordered_map<std::wstring, size_t> FNames;          // upper-cased relative path -> its entry
     uint64_t FTotalBytes = 0;
 };
 
@@ -307,9 +325,8 @@ void MakeFolders(const std::wstring& Root, const TExtractPlan& Plan, TInstallJou
 size_t WorkerCount(const TExtractPlan& Plan) {
     constexpr size_t MostWorkers = 4;
     const size_t files =
-        static_cast<size_t>(std::count_if(Plan.Entries().begin(), Plan.Entries().end(), [](const TPlannedEntry& Entry) {
-            return !Entry.Target.IsFolder && !Entry.Replaced;
-        }));
+        static_cast<size_t>(std::count_if(Plan.Entries().begin(), Plan.Entries().end(),
+                                          [](const TPlannedEntry& Entry) { return !Entry.Target.IsFolder; }));
     return std::clamp<size_t>(files, 1, MostWorkers);
 }
 
@@ -322,7 +339,7 @@ public:
     void Run(const std::wstring& Root, const TExtractPlan& Plan) {
         for (size_t index; FWorkers.Next(index);) {
             const TPlannedEntry& entry = Plan.Entries()[index];
-            if (!entry.Target.IsFolder && !entry.Replaced) {
+            if (!entry.Target.IsFolder) {
                 ExtractFile(entry, JoinPath(Root, entry.Target.RelativePath));
             }
             FWorkers.Advance(1, 0);
@@ -419,7 +436,7 @@ private:
 } // namespace
 
 TArchiveNeeds TZipArchive::Check(const std::wstring& Folder) const {
-    return TExtractPlan(FArchive.get(), FullPath(Folder)).Needs();
+    return TExtractPlan(FArchive.get(), FullPath(Folder), FReserved).Needs();
 }
 
 void TZipArchive::ExtractAll(const std::wstring& Folder, TInstallJournal& Journal,
@@ -428,7 +445,7 @@ void TZipArchive::ExtractAll(const std::wstring& Folder, TInstallJournal& Journa
         throw EError(L"No folder was given to extract the archive into.");
     }
     const std::wstring root = FullPath(Folder);
-    const TExtractPlan plan(FArchive.get(), root);
+    const TExtractPlan plan(FArchive.get(), root, FReserved);
     MakeFolders(root, plan, Journal);
 
     // zip_t is not shared between threads: the first worker reads through this object's
@@ -437,7 +454,7 @@ void TZipArchive::ExtractAll(const std::wstring& Folder, TInstallJournal& Journa
     std::vector<TUniqueZip> archives;
     archives.reserve(workers);
     for (size_t worker = 1; worker < workers; ++worker) {
-        archives.push_back(Open(0));
+        archives.push_back(Open());
     }
     TExtractionWorkers run(plan.Entries().size(), plan.TotalBytes(), Progress);
     run.Run(workers, [&](size_t Worker) {

@@ -35,8 +35,9 @@ class TZipArchive {
 public:
     // Reads the archive's directory from Size bytes at Data, which must outlive this object.
     // Raises EError when they are no ZIP archive, are damaged or truncated, when a local header
-    // disagrees with the central directory, or when the data of two entries overlap.
-    TZipArchive(const void* Data, size_t Size);
+    // disagrees with the central directory, or when the data of two entries overlap. Reserved
+    // names the files the caller writes into the folder itself: no entry may take one of them.
+    TZipArchive(const void* Data, size_t Size, std::vector<std::wstring> Reserved = {});
     ~TZipArchive();
     TZipArchive(const TZipArchive&) = delete;
     TZipArchive& operator=(const TZipArchive&) = delete;
@@ -49,10 +50,10 @@ public:
     // Extracts every entry below Folder, which is created with its parents when missing,
     // keeping the archive's folders and replacing existing files; modification times are
     // taken from the entries. Every entry is checked (name, path length, compression,
-    // folder/file clashes) before the first file is written, so an archive with a bad name
-    // leaves Folder as it was. Every folder and file written is recorded in Journal, which
-    // sets replaced files aside. The files are written by a few threads side by side; of two
-    // entries with the same name the later one is written. Raises EError naming the entry and
+    // folder/file clashes, a reserved name, two entries with one name in any letter case)
+    // before the first file is written, so an archive with a bad name leaves Folder as it was.
+    // Every folder and file written is recorded in Journal, which sets replaced files aside.
+    // The files are written by a few threads side by side. Raises EError naming the entry and
     // the cause.
     void ExtractAll(const std::wstring& Folder, TInstallJournal& Journal,
                     const TExtractProgressEvent& Progress = nullptr);
@@ -63,9 +64,11 @@ private:
     };
     using TUniqueZip = std::unique_ptr<zip, TDiscard>;
     // Opens one reader of the archive; raises EError as the constructor describes.
-    TUniqueZip Open(int Flags) const;
+    TUniqueZip Open() const;
+    std::wstring EntryName(uint64_t Index) const;
 
     const unsigned char* FData;
     size_t FSize;
     TUniqueZip FArchive;
+    std::vector<std::wstring> FReserved;
 };

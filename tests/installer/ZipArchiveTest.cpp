@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -299,24 +300,74 @@ TEST(ZipArchive, KeepsRoomForASetAsideNameOnlyWhereAFileIsReplaced) {
     }
 }
 
-TEST(ZipArchive, OfTwoEntriesWithOneNameTheLaterIsWritten) {
+// Replaces every Placeholder in the archive's bytes (the names in the local headers and the
+// central directory) by Name, which libzip's write side would not take twice.
+std::string Renamed(std::string Zip, const std::string& Placeholder, const std::string& Name) {
+    for (size_t at = Zip.find(Placeholder); at != std::string::npos; at = Zip.find(Placeholder, at + Name.size())) {
+        Zip.replace(at, Placeholder.size(), Name);
+    }
+    return Zip;
+}
+
+TEST(ZipArchive, RefusesOneNameTwiceAndTheCallersOwnNamesBeforeWritingAnything) {
+    const std::vector<std::wstring> reserved = {L"InstalledFiles.lst", L"Uninstall.exe"};
+    const struct {
+        const char* What;
+        std::vector<std::string> Names;
+        const wchar_t* Message;       // nothing: the archive is extracted
+        std::string Placeholder = {}; // replaced by Name once the archive is made
+        std::string Name = {};
+    } cases[] = {
+        {"one name twice",
+         {"twice.txt", "other.txt", "twice.tx_"},
+         L"The archive holds the name 'twice.txt' twice.",
+         "twice.tx_",
+         "twice.txt"},
+        {"one folder twice",
+         {"dir/", "dir/in.txt", "di_/"},
+         L"The archive holds the name 'dir/' twice.",
+         "di_/",
+         "dir/"},
+        {"names differing in letter case",
+         {"docs/Same.txt", "DOCS/SAME.TXT"},
+         L"The archive holds the name 'docs/Same.txt' twice, the second time as 'DOCS/SAME.TXT', which names the "
+         L"same file on Windows."},
+        {"names differing in their separators",
+         {"docs/same.txt", "docs\\same.txt"},
+         L"The archive holds the name 'docs/same.txt' twice, the second time as 'docs\\same.txt', which names the "
+         L"same file on Windows."},
+        {"the caller's own file",
+         {"good.txt", "installedfiles.LST"},
+         L"The archive entry 'installedfiles.LST' takes the name of the installer's own file 'InstalledFiles.lst'."},
+        {"a folder in the place of the caller's own file",
+         {"Uninstall.exe/readme.txt"},
+         L"The archive entry 'Uninstall.exe/readme.txt' takes the name of the installer's own file 'Uninstall.exe'."},
+        {"the caller's names in a folder", {"docs/InstalledFiles.lst", "bin/Uninstall.exe"}, nullptr},
+    };
     TTestFolder work;
     const fs::path target = work / L"target";
-    std::vector<TTestEntry> entries;
-    for (int i = 0; i < 40; ++i) {
-        entries.push_back({"many/file" + std::to_string(i) + ".txt", "content " + std::to_string(i)});
+    for (const auto& c : cases) {
+        std::vector<TTestEntry> entries;
+        for (const std::string& name : c.Names) {
+            entries.push_back({name, "content of " + name, ZIP_CM_DEFLATE, DefaultTime, name.back() == '/'});
+        }
+        const std::string zip =
+            c.Placeholder.empty() ? BuildArchive(entries) : Renamed(BuildArchive(entries), c.Placeholder, c.Name);
+        const auto extract = [&] {
+            TInstallJournal journal;
+            TZipArchive archive(zip.data(), zip.size(), reserved);
+            archive.ExtractAll(target.wstring(), journal);
+            journal.Commit();
+        };
+        if (c.Message == nullptr) {
+            extract();
+            EXPECT_EQ(Tree(target),
+                      (std::set<std::wstring>{L"docs/", L"docs/InstalledFiles.lst", L"bin/", L"bin/Uninstall.exe"}));
+        } else {
+            EXPECT_EQ(ErrorOf(extract), c.Message) << c.What;
+            EXPECT_FALSE(fs::exists(target)) << c.What;
+        }
     }
-    entries.push_back({"same.txt", std::string(3000, 'a')});
-    entries.push_back({"other.txt", "other"});
-    entries.push_back({"SAME.TXT", "the later one"});
-    std::vector<TExtractProgress> reports;
-    Extract(BuildArchive(entries), target, [&](const TExtractProgress& p) { reports.push_back(p); });
-
-    EXPECT_EQ(ReadFileBytes(target / L"same.txt"), "the later one");
-    EXPECT_EQ(ReadFileBytes(target / L"many/file39.txt"), "content 39");
-    ASSERT_FALSE(reports.empty());
-    EXPECT_EQ(reports.back().EntriesDone, entries.size());
-    EXPECT_EQ(reports.back().BytesDone, reports.back().BytesTotal) << "the replaced entry is not counted";
 }
 
 TEST(ZipArchive, AFailingProgressEventStopsTheExtraction) {
@@ -545,34 +596,86 @@ void SetField(std::string& Zip, size_t At, uint32_t Value, size_t Bytes) {
     std::memcpy(Zip.data() + At, &Value, Bytes);
 }
 
-// Central record fields: sizes at 20 and 24, name at 46; local header fields: sizes at 18 and 22,
-// name at 30.
-TEST(ZipArchive, RefusesDirectoriesThatDisagreeWithTheEntries) {
-    const wchar_t* const inconsistent = L"The archive is damaged: its central directory is inconsistent.";
-    const wchar_t* const truncated = L"The archive is truncated or damaged: no valid central directory was found.";
+size_t LocalHeader(const std::string& Zip, const std::string& Name) {
+    return Field32(Zip, CentralRecord(Zip, Name) + 42);
+}
+
+// A local header written before its entry's data was known: flagged for a data descriptor,
+// with its CRC-32 and compressed size left at 0 as the tools leave them (Size, when given, too).
+void Deferred(std::string& Zip, const std::string& Name, std::optional<uint32_t> Size = std::nullopt) {
+    SetBoth(Zip, Name, 8, 6, Field32(Zip, CentralRecord(Zip, Name) + 8) | 0x0008, 2);
+    const size_t local = LocalHeader(Zip, Name);
+    SetField32(Zip, local + 14, 0);
+    SetField32(Zip, local + 18, 0);
+    if (Size) {
+        SetField32(Zip, local + 22, *Size);
+    }
+}
+
+// Central record fields: flags at 8, CRC-32 at 16, sizes at 20 and 24, name at 46; local header
+// fields: flags at 6, method at 8, CRC-32 at 14, sizes at 18 and 22, name at 30.
+TEST(ZipArchive, ChecksLocalHeadersAgainstTheCentralDirectory) {
+    const wchar_t* const outside = L"The archive is damaged: its directory points outside the archive.";
     const struct {
         const char* What;
+        zip_int32_t Method;
         void (*Damage)(std::string& Zip);
-        const wchar_t* Message;
+        const wchar_t* Message; // nothing: the archive is extracted
     } cases[] = {
-        {"a local name that differs", [](std::string& zip) { zip[zip.find("first.txt")] = 'F'; }, inconsistent},
-        {"a local size that differs", [](std::string& zip) { SetField(zip, 18, Field32(zip, 18) + 1, 4); },
-         inconsistent},
-        {"a central CRC that differs",
+        {"a data descriptor, the size in the local header", ZIP_CM_DEFLATE,
+         [](std::string& zip) { Deferred(zip, "second.bin"); }, nullptr},
+        {"a data descriptor, the size left at 0", ZIP_CM_STORE,
+         [](std::string& zip) { Deferred(zip, "second.bin", 0); }, nullptr},
+        {"a data descriptor and a size that differs", ZIP_CM_DEFLATE,
+         [](std::string& zip) { Deferred(zip, "second.bin", DamagedData.size() + 1); },
+         L"The archive is damaged: the local header of the entry 'second.bin' disagrees with the central directory "
+         L"about its size."},
+        {"a CRC left at 0 without a data descriptor", ZIP_CM_STORE,
+         [](std::string& zip) { SetField32(zip, LocalHeader(zip, "second.bin") + 14, 0); },
+         L"The archive is damaged: the local header of the entry 'second.bin' disagrees with the central directory "
+         L"about its CRC-32."},
+        {"a central CRC that differs", ZIP_CM_STORE,
          [](std::string& zip) {
              const size_t record = CentralRecord(zip, "second.bin");
              SetField32(zip, record + 16, Field32(zip, record + 16) ^ 1);
          },
-         inconsistent},
-        {"a compressed size beyond the directory",
-         [](std::string& zip) { SetBoth(zip, "second.bin", 20, 18, 0x7FFFFFF0); }, truncated},
-        {"a data offset beyond the archive",
+         L"The archive is damaged: the local header of the entry 'second.bin' disagrees with the central directory "
+         L"about its CRC-32."},
+        {"a local name that differs", ZIP_CM_STORE, [](std::string& zip) { zip[zip.find("first.txt")] = 'F'; },
+         L"The archive is damaged: the local header of the entry 'first.txt' disagrees with the central directory "
+         L"about its name."},
+        {"a local method that differs", ZIP_CM_STORE,
+         [](std::string& zip) { SetField(zip, LocalHeader(zip, "second.bin") + 8, ZIP_CM_DEFLATE, 2); },
+         L"The archive is damaged: the local header of the entry 'second.bin' disagrees with the central directory "
+         L"about its compression method."},
+        {"a local compressed size that differs", ZIP_CM_STORE,
+         [](std::string& zip) { SetField(zip, 18, Field32(zip, 18) + 1, 4); },
+         L"The archive is damaged: the local header of the entry 'first.txt' disagrees with the central directory "
+         L"about its compressed size."},
+        {"a compressed size beyond the archive", ZIP_CM_STORE,
+         [](std::string& zip) { SetBoth(zip, "second.bin", 20, 18, 0x7FFFFFF0); }, outside},
+        {"a data offset beyond the archive", ZIP_CM_STORE,
          [](std::string& zip) {
              SetField32(zip, CentralRecord(zip, "second.bin") + 42, static_cast<uint32_t>(zip.size()) + 100);
          },
-         truncated},
+         outside},
+        {"data running into the directory", ZIP_CM_STORE,
+         [](std::string& zip) { SetBoth(zip, "second.bin", 20, 18, static_cast<uint32_t>(DamagedData.size()) + 1); },
+         L"The archive is damaged: the data of the entry 'second.bin' runs into the central directory."},
+        // The library takes the first end record, the header check the last one.
+        {"a second end record in the comment, of the first entry only", ZIP_CM_STORE,
+         [](std::string& zip) {
+             const size_t end = zip.rfind("PK\5\6");
+             std::string fake = zip.substr(end, 22);
+             SetField(fake, 8, 1, 2);
+             SetField(fake, 10, 1, 2);
+             SetField32(fake, 12, static_cast<uint32_t>(CentralRecord(zip, "second.bin") - Field32(zip, end + 16)));
+             SetField(zip, end + 20, static_cast<uint32_t>(fake.size()), 2);
+             zip += fake;
+         },
+         L"The archive is damaged: its central directory is inconsistent."},
         // The first entry's data made to cover the second entry's header and data, in both headers alike.
-        {"the data of two entries overlapping",
+        {"the data of two entries overlapping", ZIP_CM_STORE,
          [](std::string& zip) {
              const size_t second = CentralRecord(zip, "second.bin");
              const uint32_t size = Field32(zip, second + 42) + 30 + 10 + Field32(zip, second + 20) - (30 + 9);
@@ -588,11 +691,42 @@ TEST(ZipArchive, RefusesDirectoriesThatDisagreeWithTheEntries) {
     };
     TTestFolder work;
     for (const auto& c : cases) {
-        std::string zip =
-            BuildArchive({{"first.txt", "fine", ZIP_CM_STORE}, {"second.bin", DamagedData, ZIP_CM_STORE}});
+        std::string zip = BuildArchive({{"first.txt", "fine", ZIP_CM_STORE}, {"second.bin", DamagedData, c.Method}});
         c.Damage(zip);
-        EXPECT_EQ(ErrorOf([&] { Extract(zip, work / L"target"); }), c.Message) << c.What;
-        EXPECT_FALSE(fs::exists(work / L"target")) << c.What;
+        const fs::path target = work / Utf8ToWide(c.What);
+        if (c.Message == nullptr) {
+            Extract(zip, target);
+            EXPECT_TRUE(ReadFileBytes(target / L"second.bin") == DamagedData) << c.What;
+        } else {
+            EXPECT_EQ(ErrorOf([&] { Extract(zip, target); }), c.Message) << c.What;
+            EXPECT_FALSE(fs::exists(target)) << c.What;
+        }
+    }
+}
+
+TEST(ZipArchive, InstallsWhatToolsWriteByteForByte) {
+    // Made on the build machine by fixtures/make-tool-archives.sh.
+    const fs::path made = fs::path(FETCHORA_BINARY_DIR) / L"tests/tool-archives";
+    const struct {
+        const wchar_t* Archive;
+        const wchar_t* Source;
+    } cases[] = {
+        {L"zip.zip", L"source"},    {L"zip-fd.zip", L"source"},        {L"zip-streamed.zip", L"source"},
+        {L"bsdtar.zip", L"source"}, {L"bsdtar-stored.zip", L"source"}, {L"piped.zip", L"piped"},
+    };
+    TTestFolder work;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(WideToUtf8(c.Archive));
+        const fs::path source = made / c.Source;
+        const fs::path target = work / c.Archive;
+        Extract(ReadFileBytes(made / c.Archive), target);
+        const std::set<std::wstring> names = Tree(source);
+        ASSERT_EQ(Tree(target), names);
+        for (const std::wstring& name : names) {
+            if (name.back() != L'/') {
+                EXPECT_TRUE(ReadFileBytes(target / name) == ReadFileBytes(source / name)) << WideToUtf8(name);
+            }
+        }
     }
 }
 

@@ -1,13 +1,44 @@
 """The payload build refuses what the installer would refuse, naming the entry."""
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
 import unittest
+import warnings
 import zipfile
 
-SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "product", "MakeArchive.py")
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCRIPT = os.path.join(HERE, "..", "..", "product", "MakeArchive.py")
+TOOL_ARCHIVES = os.path.join(HERE, "..", "installer", "fixtures", "make-tool-archives.sh")
+
+
+def set_field(data, at, layout, value):
+    struct.pack_into(layout, data, at, value)
+
+
+def central_record(data, name):
+    at = data.index(b"PK\1\2")
+    while data[at + 46:at + 46 + len(name)] != name:
+        at = data.index(b"PK\1\2", at + 4)
+    return at
+
+
+def local_header(data, name):
+    return struct.unpack_from("<I", data, central_record(data, name) + 42)[0]
+
+
+def deferred(data, name, size=None):
+    """Flags the entry's local header for a data descriptor with CRC-32 and compressed size at 0,
+    as zip -fd, a streamed zip and bsdtar write it."""
+    local = local_header(data, name)
+    for flags in (central_record(data, name) + 8, local + 6):
+        set_field(data, flags, "<H", struct.unpack_from("<H", data, flags)[0] | 0x0008)
+    set_field(data, local + 14, "<I", 0)
+    set_field(data, local + 18, "<I", 0)
+    if size is not None:
+        set_field(data, local + 22, "<I", size)
 
 
 class MakeArchiveTest(unittest.TestCase):
@@ -116,6 +147,102 @@ class MakeArchiveTest(unittest.TestCase):
                     archive.writestr("good.txt", b"x")
                     archive.writestr(zipfile.ZipInfo(name), b"x")
                 self.assert_refused(name, reason, ready)
+
+    def ready_made(self, entries, damage=None):
+        """A ready-made archive of (name, data) entries, stored, its bytes changed by damage."""
+        path = os.path.join(self.scratch.name, "ready.zip")
+        with zipfile.ZipFile(path, "w") as archive:
+            for name, data in entries:
+                archive.writestr(name, data)
+        if damage:
+            with open(path, "r+b") as file:
+                data = bytearray(file.read())
+                damage(data)
+                file.seek(0)
+                file.write(data)
+        return path
+
+    def test_packs_what_tools_write(self):
+        made = os.path.join(self.scratch.name, "tools")
+        subprocess.run(["bash", TOOL_ARCHIVES, made], check=True)
+        for archive in ("zip.zip", "zip-fd.zip", "zip-streamed.zip", "bsdtar.zip", "bsdtar-stored.zip", "piped.zip"):
+            with self.subTest(archive=archive):
+                run = self.build(os.path.join(made, archive))
+                self.assertEqual(run.returncode, 0, run.stderr)
+                with open(self.output, "rb") as packed, open(os.path.join(made, archive), "rb") as original:
+                    self.assertEqual(packed.read(), original.read())
+
+    def test_checks_local_headers_as_the_installer_does(self):
+        second = b"second.bin"
+        data = b"damaged entry data, " + b"x" * 4000 + b"!"
+
+        def local_field(name, at, layout, value):
+            return lambda zip: set_field(zip, local_header(zip, name) + at, layout, value)
+
+        def both_sizes(name, value):
+            def damage(zip):
+                for at in (central_record(zip, name) + 20, central_record(zip, name) + 24, local_header(zip, name) + 18,
+                           local_header(zip, name) + 22):
+                    set_field(zip, at, "<I", value)
+            return damage
+
+        # The first entry's data made to cover the second entry's header and data.
+        overlap = (30 + 9) + 4 + 30 + len(second) + len(data) - (30 + 9)
+        cases = [
+            ("a data descriptor, the size in the local header", lambda zip: deferred(zip, second), None, None),
+            ("a data descriptor, the size left at 0", lambda zip: deferred(zip, second, 0), None, None),
+            ("a data descriptor and a size that differs", lambda zip: deferred(zip, second, len(data) + 1),
+             "second.bin", "disagrees with the central directory about its size"),
+            ("a CRC left at 0 without a data descriptor", local_field(second, 14, "<I", 0), "second.bin",
+             "about its CRC-32"),
+            ("a local name that differs", lambda zip: zip.__setitem__(30, ord("F")), "first.txt", "about its name"),
+            ("a local method that differs", local_field(second, 8, "<H", 8), "second.bin",
+             "about its compression method"),
+            ("a local compressed size that differs", local_field(second, 18, "<I", len(data) - 1), "second.bin",
+             "about its compressed size"),
+            ("data running into the directory", both_sizes(second, len(data) + 1), "second.bin",
+             "runs into the central directory"),
+            ("the data of two entries overlapping", both_sizes(b"first.txt", overlap), "second.bin", "overlap"),
+        ]
+        for what, damage, entry, reason in cases:
+            with self.subTest(what):
+                ready = self.ready_made([("first.txt", b"fine"), ("second.bin", data)], damage)
+                if reason is None:
+                    run = self.build(ready)
+                    self.assertEqual(run.returncode, 0, run.stderr)
+                    os.remove(self.output)
+                else:
+                    self.assert_refused(entry, reason, ready)
+
+    def test_refuses_one_name_twice_and_the_installers_own_files(self):
+        payload_cases = [
+            (["README", "readme"], "README", "twice, the second time as 'readme', which names the same file"),
+            (["InstalledFiles.lst"], "InstalledFiles.lst", "takes the name of the installer's own file"),
+            (["installreport.INI"], "installreport.INI", "own file 'InstallReport.ini'"),
+            (["uninstall.exe/x.txt"], "uninstall.exe/x.txt", "own file 'Uninstall.exe'"),
+        ]
+        for files, entry, reason in payload_cases:
+            with self.subTest(files=files):
+                shutil.rmtree(self.payload)
+                for name in files:
+                    self.write(name)
+                self.assert_refused(entry, reason)
+        ready_cases = [
+            (["same.txt", "other.txt", "same.txt"], "same.txt", "holds the name 'same.txt' twice"),
+            (["docs/a.txt", "docs\\a.txt"], "docs/a.txt", "the second time as 'docs\\\\a.txt'"),
+            (["Uninstall.exe/"], "Uninstall.exe/", "own file 'Uninstall.exe'"),
+        ]
+        for names, entry, reason in ready_cases:
+            with self.subTest(names=names):
+                with warnings.catch_warnings():
+                    warnings.simplefilter("ignore")  # zipfile warns of a name written twice
+                    ready = self.ready_made([(name, b"x") for name in names])
+                self.assert_refused(entry, reason, ready)
+        shutil.rmtree(self.payload)
+        self.write("docs/InstalledFiles.lst")
+        self.write("bin/Uninstall.exe")
+        run = self.build()
+        self.assertEqual(run.returncode, 0, run.stderr)
 
 
 if __name__ == "__main__":
