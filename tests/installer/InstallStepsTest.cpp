@@ -7,6 +7,7 @@
 #include "installer/InstallerState.h"
 #include "installer/InstanceGuard.h"
 #include "installer/PayloadResource.h"
+#include "installer/RunConsole.h"
 #include "sysutil/FileSystem.h"
 #include "sysutil/Handles.h"
 #include "sysutil/PathNames.h"
