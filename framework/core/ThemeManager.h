@@ -24,8 +24,6 @@ enum class FXColorKind : uint8_t { Foreground, Accent, Background, BackgroundInt
 bool GetAppsUseDarkTheme();
 // The system accent colour (0xD77800 when it cannot be read), with Brighter lightened by 50.
 TColor GetSystemAccentColor(bool Brighter);
-// Whether a font family of that name is installed.
-bool FontFamilyInstalled(const std::wstring& FamilyName);
 
 class FXThemeManager {
 public:

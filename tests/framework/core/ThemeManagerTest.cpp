@@ -1,5 +1,6 @@
 #include "framework/core/ThemeManager.h"
 #include "framework/core/FXControl.h"
+#include "framework/core/IconFont.h"
 #include "sysutil/Handles.h"
 #include "sysutil/ThemeValuesGuard.h"
 #include "toolkit/Application.h"
