@@ -55,8 +55,6 @@ public:
     bool AutoAccentColor() const noexcept { return FAutoAccentColor; }
     void SetAutoAccentColor(bool Value);
 
-    // The toolkit has no design mode, so the manager always runs as at run time.
-    bool Designing() const noexcept { return false; }
     // When the settings were last recomputed, in GetTickCount64 milliseconds.
     uint64_t LastUpdate() const noexcept { return FLastUpdate; }
 
