@@ -28,6 +28,9 @@ void RunInstallStep(int32_t Step) {
         WizardRun = std::make_unique<TInstallRun>(RunLog());
     }
     WizardRun->RunStep(Step);
+    if (WizardRun->Failed()) {
+        InstallFailed = true;
+    }
 }
 
 void ResetInstallRun() {
@@ -41,6 +44,7 @@ bool RunSilentInstallation() {
         ConsoleLog(L"(!) Installation successfull");
         return true;
     }
+    InstallFailed = true;
     ConsoleLog(L"(!) Installation has failed");
     ConsoleLog(L"(!) " + run.FailureText());
     ShowRunLog();
