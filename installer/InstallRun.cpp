@@ -19,7 +19,6 @@
 #include "sysutil/Processes.h"
 #include "sysutil/Shortcut.h"
 #include "sysutil/TextHelpers.h"
-#include "sysutil/Utf8.h"
 #include "sysutil/WinRegistry.h"
 
 #include <windows.h>
@@ -354,37 +353,43 @@ TInstallRun::~TInstallRun() {
     if (FWorker.joinable()) {
         FWorker.join();
     }
-    if (!Finished() && !Failed() && FNext > 1) {
+    if (!FEnded && FNext > 1) {
         FLog.Line(L"The run was not finished.");
         End(false);
     }
 }
 
-void TInstallRun::RunStep(int32_t Step) {
+void TInstallRun::RunStep(int32_t Step) noexcept {
     if (Step != FNext || Failed() || Step > StepCount) {
         return;
     }
     ++FNext;
+    try {
+        Perform(Step);
+    } catch (...) {
+        Abandon(Step);
+    }
+}
+
+void TInstallRun::Perform(int32_t Step) {
     const std::wstring name = L"Step " + std::to_wstring(Step) + L" (" + StepLabel(Step) + L")";
     FLog.Line(name + L" started.");
-    if (FEvents.StepStarted) {
-        FEvents.StepStarted(Step);
-    }
     const ULONGLONG started = GetTickCount64();
     TStepResult result;
+    // The event runs on the step's thread, so its error is the step's failure.
     try {
+        if (FEvents.StepStarted) {
+            FEvents.StepStarted(Step);
+        }
         result = Steps[Step - 1].Run(*FContext);
-    } catch (const EError& error) {
-        result = {false, error.Message()};
-    } catch (const std::exception& error) {
-        result = {false, Utf8ToWide(error.what())};
+    } catch (...) {
+        result = {false, CurrentErrorMessage()};
     }
     if (result.Succeeded) {
         FLog.Line(name + L" succeeded after " + Milliseconds(started) + L".");
     } else {
         FFailedStep = Step;
         FFailure = result.Reason;
-        InstallFailed = true;
         FLog.Line(name + L" failed after " + Milliseconds(started) + L": " + result.Reason);
     }
     if (!result.Succeeded || Step == StepCount) {
@@ -395,7 +400,32 @@ void TInstallRun::RunStep(int32_t Step) {
     }
 }
 
+void TInstallRun::Abandon(int32_t Step) noexcept {
+    try {
+        const std::wstring reason = CurrentErrorMessage();
+        FLog.Line(L"An error ended the run in step " + std::to_wstring(Step) + L": " + reason);
+        if (!Failed()) {
+            FFailedStep = Step;
+            FFailure = reason;
+        }
+        if (!FEnded) {
+            End(false);
+        }
+    } catch (...) {
+        // Not even the reason fits in memory: the run fails and is undone all the same.
+        if (!Failed()) {
+            FFailedStep = Step;
+        }
+        if (!FEnded) {
+            FEnded = true;
+            FContext->Journal.RollBack();
+        }
+    }
+}
+
 void TInstallRun::End(bool Succeeded) {
+    // Set first: a commit that has begun is never rolled back.
+    FEnded = true;
     if (!Succeeded) {
         const std::vector<std::wstring> problems = FContext->Journal.RollBack();
         FLog.Line(L"Everything this run wrote was undone.");
@@ -422,8 +452,12 @@ bool TInstallRun::RunAll() {
 
 void TInstallRun::Start() {
     FWorker = std::thread([this] {
-        const TComInitializer com;
-        RunAll();
+        try {
+            const TComInitializer com;
+            RunAll();
+        } catch (...) {
+            Abandon(FNext);
+        }
     });
 }
 

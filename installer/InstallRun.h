@@ -8,7 +8,10 @@
 // to the run's log file.
 //
 // The runner may work on a thread of its own; its events are raised on that thread, and the
-// installer state (App, Setup) must not change while it works.
+// installer state (App, Setup) must not change while it works. Whatever is raised inside a run
+// (by a step, an event or the runner itself) fails the run with its message as the reason and
+// never leaves it. The run does not touch the installer's failure flag (InstallFailed): its
+// caller sets it from Failed() on the caller's own thread.
 #pragma once
 
 #include "installer/InstallLog.h"
@@ -55,7 +58,7 @@ public:
     TInstallRun& operator=(const TInstallRun&) = delete;
 
     // Runs the step when it is the next one and no step has failed; otherwise does nothing.
-    void RunStep(int32_t Step);
+    void RunStep(int32_t Step) noexcept;
     // Runs the remaining steps; true when the installation succeeded.
     bool RunAll();
     // RunAll on a thread of its own (with COM for the shortcuts); Wait() gives its result.
@@ -74,6 +77,10 @@ public:
     const std::vector<std::wstring>& Notices() const noexcept { return FNotices; }
 
 private:
+    void Perform(int32_t Step);
+    // The error being handled ends the run in Step, which fails unless a step failed before,
+    // and undoes it unless it has ended.
+    void Abandon(int32_t Step) noexcept;
     void End(bool Succeeded);
 
     TInstallLog& FLog;
@@ -83,5 +90,6 @@ private:
     int32_t FFailedStep = 0;
     std::wstring FFailure;
     std::vector<std::wstring> FNotices;
+    bool FEnded = false; // committed or rolled back
     std::thread FWorker;
 };

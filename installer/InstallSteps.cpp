@@ -1,16 +1,13 @@
 #include "installer/InstallSteps.h"
 
 #include "installer/InstallRun.h"
-#include "installer/InstallerCommandLine.h"
 #include "installer/InstallerState.h"
 #include "installer/InstanceGuard.h"
+#include "installer/RunConsole.h"
 #include "installer/ShowDialog.h"
 #include "installer/UninstallRecord.h"
 #include "installer/shared/SelfDeletion.h"
-#include "sysutil/Exceptions.h"
-#include "sysutil/FileSystem.h"
 #include "sysutil/PathNames.h"
-#include "sysutil/Paths.h"
 #include "sysutil/ShellRun.h"
 
 #include <windows.h>
@@ -20,24 +17,11 @@
 
 namespace {
 
-// Declared before the run that writes to it, so that it is freed after it.
-std::unique_ptr<TInstallLog> ProcessLog;
-// The run of the wizard's ticks, one per process.
+// The run of the wizard's ticks, one per process; ResetInstallRun frees it before the log it
+// writes to.
 std::unique_ptr<TInstallRun> WizardRun;
 
 } // namespace
-
-TInstallLog& RunLog() {
-    if (!ProcessLog) {
-        try {
-            EstablishTempFolder();
-            ProcessLog = std::make_unique<TInstallLog>(TempFolder);
-        } catch (const EError& error) {
-            ProcessLog = TInstallLog::Unwritten(L"the working folder cannot be created: " + error.Message());
-        }
-    }
-    return *ProcessLog;
-}
 
 namespace {
 
@@ -58,11 +42,14 @@ void RunInstallStep(int32_t Step) {
     if (!finished && WizardRun->Finished()) {
         TellWhatWasLeft(*WizardRun);
     }
+    if (WizardRun->Failed()) {
+        InstallFailed = true;
+    }
 }
 
 void ResetInstallRun() {
     WizardRun.reset();
-    ProcessLog.reset();
+    CloseRunLog();
 }
 
 bool RunSilentInstallation() {
@@ -72,15 +59,11 @@ bool RunSilentInstallation() {
         TellWhatWasLeft(run);
         return true;
     }
+    InstallFailed = true;
     ConsoleLog(L"(!) Installation has failed");
     ConsoleLog(L"(!) " + run.FailureText());
     ShowRunLog();
     return false;
-}
-
-void ShowRunLog() {
-    const TInstallLog& log = RunLog();
-    ConsoleLog(log.Path().empty() ? L"(!) No log was written: " + log.Problem() : L"(!) The log of this run: " + log.Path());
 }
 
 void InstallTickTimer() {
@@ -146,13 +129,4 @@ void DeleteTemporaryFiles() {
         RemoveDirectoryW(Setup.InstallPath.c_str());
     }
     DeleteUninstallRecord();
-}
-
-void EstablishTempFolder() {
-    if (TempFolder.empty()) {
-        TempFolder = GetAppDataPath(L"Halvex Installer", true, true, TAppDataKind::adLocal) + L"Temp\\";
-    }
-    if (!FolderExists(TempFolder)) {
-        CreateFolderTree(TempFolder);
-    }
 }

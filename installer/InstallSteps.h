@@ -5,8 +5,6 @@
 // A failing step sets InstallFailed and undoes the run; the caller decides when the run ends.
 #pragma once
 
-#include "installer/InstallLog.h"
-
 #include <cstdint>
 #include <string>
 
@@ -32,12 +30,3 @@ void CloseInstaller();
 // "Delete temporary files": after a confirmation, removes the uninstall record of a new
 // installation and its folder when nothing is left in it.
 void DeleteTemporaryFiles();
-
-// The installer's working folder (under the local application data unless already chosen),
-// created when missing.
-void EstablishTempFolder();
-// The log of this process, created in the working folder on first use. Without a working
-// folder it is a log without a file that says why.
-TInstallLog& RunLog();
-// The console line that names the log, or says why there is none.
-void ShowRunLog();

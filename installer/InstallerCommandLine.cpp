@@ -3,6 +3,7 @@
 #include "installer/InstallSteps.h"
 #include "installer/InstallerState.h"
 #include "installer/InstanceGuard.h"
+#include "installer/RunConsole.h"
 #include "installer/ShowDialog.h"
 #include "installer/shared/SysConsole.h"
 #include "sysutil/CommandLine.h"
@@ -140,21 +141,6 @@ bool SilentRunRequested() {
         }
     }
     return silent;
-}
-
-bool ConsoleWanted() {
-    return Unattended || sysconsole::ConsoleCalled();
-}
-
-void ConsoleLog(const std::wstring& Text) {
-    // An unattended run writes to whatever output it was given, whoever started it.
-    if (Unattended) {
-        sysconsole::Connect(true);
-        RunLog().Line(Text);
-    }
-    if (ConsoleWanted()) {
-        sysconsole::QuickOutput(Text);
-    }
 }
 
 TStartOutcome ReadCommandLine() {

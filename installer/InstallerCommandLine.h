@@ -31,10 +31,3 @@ bool SwitchGiven(const std::wstring& Switch);
 // "-silent", as ReadCommandLine will read it.
 bool SilentRunRequested();
 
-// Whether console lines are written: the installer was started from a command prompt, or it
-// runs unattended, when its lines are all that tells what happened.
-bool ConsoleWanted();
-// One console line, when ConsoleWanted; in an unattended run also a line of its log. A console
-// that cannot be written never stops a run.
-void ConsoleLog(const std::wstring& Text);
-

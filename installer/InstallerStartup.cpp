@@ -1,10 +1,10 @@
 #include "installer/InstallerStartup.h"
 
 #include "installer/InstallerCommandLine.h"
-#include "installer/InstallSteps.h"
 #include "installer/InstallerState.h"
 #include "installer/InstanceGuard.h"
 #include "installer/PreviousInstall.h"
+#include "installer/RunConsole.h"
 #include "installer/ShowDialog.h"
 #include "sysutil/Exceptions.h"
 #include "sysutil/Seams.h"

@@ -1,7 +1,8 @@
 #include "installer/InstanceGuard.h"
 
-#include "installer/InstallerCommandLine.h"
+#include "installer/ExitCodes.h"
 #include "installer/InstallerState.h"
+#include "installer/RunConsole.h"
 #include "sysutil/CommandLine.h"
 #include "sysutil/Exceptions.h"
 #include "sysutil/Handles.h"

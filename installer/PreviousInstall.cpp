@@ -3,6 +3,7 @@
 #include "installer/InstallerCommandLine.h"
 #include "installer/InstallerState.h"
 #include "installer/InstanceGuard.h"
+#include "installer/RunConsole.h"
 #include "installer/ShowDialog.h"
 #include "installer/shared/UninstallKey.h"
 #include "sysutil/Exceptions.h"

@@ -1,6 +1,6 @@
 #include "installer/ShowDialog.h"
 
-#include "installer/InstallerCommandLine.h"
+#include "installer/RunConsole.h"
 #include "sysutil/Seams.h"
 
 // The system message box through the message seam; its results (IDOK, IDYES, IDNO) are

@@ -23,10 +23,46 @@ wine cmd /c exit >/dev/null 2>&1 </dev/null
 # The desktop process and the COM service start on first use; a test that started them would
 # wait for ever on its output pipe, which they inherit.
 wine rundll32.exe >/dev/null 2>&1 </dev/null
-# A test that fails runs once more: under load Wine now and then ends a test process before it
-# has written a line (seen as a failure in 0.01 s with no output). A real fault fails both times,
-# and the first failure stays in the log. Arguments with a --repeat of their own replace it.
-repeat=(--repeat until-pass:2)
-case " ${FETCHORA_CTEST_ARGS:-} " in *" --repeat "*) repeat=() ;; esac
+# Under load Wine now and then ends a test process before it has written a line (seen as a
+# failure in 0.01 s with no output). Only such a test runs once more, named in the output: a
+# test prints its first line before any of its own code runs, so a test that failed after
+# printing, timed out or did not run is a real failure and fails the run, as does a rerun.
+results=$build/Testing/Temporary/FetchoraResults.xml
+summary=$build/Testing/Temporary/FetchoraSummary.txt
+mkdir -p "$build/Testing/Temporary"
+rm -f "$results"
+status=0
 # shellcheck disable=SC2086
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "${repeat[@]}" ${FETCHORA_CTEST_ARGS:-}
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --output-junit "$results" ${FETCHORA_CTEST_ARGS:-} |
+    tee "$summary" || status=$?
+if [ "$status" -eq 0 ] || [ ! -f "$results" ]; then
+    exit "$status"
+fi
+# The names of the failed tests without output; none, and a non-zero exit, when any other failed.
+silent=$(python3 - "$results" "$summary" <<'PY'
+import re, sys, xml.etree.ElementTree as tree
+# ctest's closing list of failed tests: "  12 - Name (Failed)", the reason in brackets.
+reasons = {}
+listed = False
+for line in open(sys.argv[2], encoding="utf-8", errors="replace"):
+    found = re.match(r"\s+\d+ - (.+) \(([^()]*)\)\s*$", line)
+    if listed and found:
+        reasons[found.group(1)] = found.group(2)
+    elif line.startswith("The following tests FAILED:"):
+        listed = True
+    else:
+        listed = False
+outputs = {case.get("name"): (case.findtext("system-out") or "").strip()
+           for case in tree.parse(sys.argv[1]).getroot().iter("testcase")}
+silent = [name for name, reason in reasons.items()
+          if reason not in ("Timeout", "Not Run") and name in outputs and not outputs[name]]
+if not reasons or len(silent) < len(reasons):
+    sys.exit(1)
+print("\n".join(silent))
+PY
+) || exit "$status"
+while IFS= read -r name; do
+    echo "rerun: $name"
+done <<<"$silent"
+pattern="^($(sed 's/[][\\.^$*+?(){}|]/\\&/g' <<<"$silent" | paste -sd '|'))\$"
+ctest --test-dir "$build" --output-on-failure -R "$pattern"

@@ -27,3 +27,15 @@ std::wstring SystemErrorMessage(DWORD Code) {
     }
     return text;
 }
+
+std::wstring CurrentErrorMessage() {
+    try {
+        throw;
+    } catch (const EError& error) {
+        return error.Message();
+    } catch (const std::exception& error) {
+        return Utf8ToWide(error.what());
+    } catch (...) {
+        return L"An unknown error has occurred.";
+    }
+}

@@ -49,3 +49,7 @@ public:
 
 // The system's message for an error number, without the trailing line break.
 std::wstring SystemErrorMessage(DWORD Code);
+
+// The message of the exception being handled: an EError's own, a standard exception's text,
+// or a line saying the error is unknown. Only inside a catch block.
+std::wstring CurrentErrorMessage();

@@ -9,7 +9,6 @@ namespace {
 TMessageHandler GMessageHandler;
 TStartHandler GStartHandler;
 TAdminHandler GAdminHandler;
-TExitHandler GExitHandler;
 
 template <typename THandler> THandler Exchange(THandler& Slot, THandler Handler) {
     THandler previous = std::move(Slot);
@@ -82,16 +81,4 @@ bool IsUserAdmin() {
 
 TAdminHandler SetAdminHandler(TAdminHandler Handler) {
     return Exchange(GAdminHandler, std::move(Handler));
-}
-
-void EndProgram(UINT ExitCode) {
-    if (GExitHandler) {
-        GExitHandler(ExitCode);
-        throw EProgramEnded{ExitCode};
-    }
-    ExitProcess(ExitCode);
-}
-
-TExitHandler SetExitHandler(TExitHandler Handler) {
-    return Exchange(GExitHandler, std::move(Handler));
 }

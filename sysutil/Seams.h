@@ -1,7 +1,8 @@
 // The program's contacts with the user and with the rest of the system go through these
-// routines, one each: showing a message or question, starting another program, asking
-// whether the user is an administrator, and ending the program. Each has a handler that
-// the program (or a test) may replace; an empty handler restores the system's behaviour.
+// routines, one each: showing a message or question, starting another program, and asking
+// whether the user is an administrator. Each has a handler that the program (or a test) may
+// replace; an empty handler restores the system's behaviour. The program ends only by
+// returning from its entry point, so ending it needs no routine of its own.
 #pragma once
 
 #include <windows.h>
@@ -39,16 +40,6 @@ using TAdminHandler = std::function<bool()>;
 bool IsUserAdmin();
 TAdminHandler SetAdminHandler(TAdminHandler Handler);
 
-// Ends the program with an exit code. The system's handler ends the process; a test's
-// handler throws, so that everything on the stack is cleaned up as usual. Should a
-// handler return, EProgramEnded is thrown in its place.
-struct EProgramEnded {
-    UINT ExitCode;
-};
-using TExitHandler = std::function<void(UINT ExitCode)>;
-[[noreturn]] void EndProgram(UINT ExitCode);
-TExitHandler SetExitHandler(TExitHandler Handler);
-
 // Puts a handler in place for the lifetime of the object and restores the previous one.
 template <typename THandler, THandler (*Set)(THandler)> class TSeamOverride {
 public:
@@ -63,4 +54,3 @@ private:
 using TMessageOverride = TSeamOverride<TMessageHandler, SetMessageHandler>;
 using TStartOverride = TSeamOverride<TStartHandler, SetStartHandler>;
 using TAdminOverride = TSeamOverride<TAdminHandler, SetAdminHandler>;
-using TExitOverride = TSeamOverride<TExitHandler, SetExitHandler>;

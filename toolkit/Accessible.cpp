@@ -3,6 +3,7 @@
 #include "sysutil/Handles.h"
 #include "toolkit/WinControl.h"
 
+#include <new>
 #include <vector>
 
 namespace {
@@ -24,6 +25,26 @@ HRESULT StringResult(const std::wstring& Text, BSTR* Result) {
     }
     *Result = SysAllocStringLen(Text.data(), static_cast<UINT>(Text.size()));
     return *Result != nullptr ? S_OK : E_OUTOFMEMORY;
+}
+
+// What a COM method answers for the error being handled.
+HRESULT CurrentErrorResult() noexcept {
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    } catch (...) {
+        return E_FAIL;
+    }
+}
+
+// Answer's result, or the error's, without letting it through.
+template <typename TAnswer> HRESULT Guarded(TAnswer&& Answer) noexcept {
+    try {
+        return Answer();
+    } catch (...) {
+        return CurrentErrorResult();
+    }
 }
 
 HRESULT NumberResult(long Number, VARIANT* Result) {
@@ -186,22 +207,20 @@ HRESULT TAccessibleObject::Ask(const VARIANT& Child, Out* Result,
         return E_POINTER;
     }
     Reset(Result);
-    TComPtr<IAccessible> other;
-    if (const HRESULT routed = Route(Child, other); routed != S_OK) {
-        return routed;
-    }
-    if (other) {
-        return (other.get()->*Question)(SelfChild(), Result);
-    }
-    TAccessibleSource* source = Source();
-    if (source == nullptr) {
-        return FStandard != nullptr ? (FStandard->*Question)(Child, Result) : S_FALSE;
-    }
-    try {
+    return Guarded([&] {
+        TComPtr<IAccessible> other;
+        if (const HRESULT routed = Route(Child, other); routed != S_OK) {
+            return routed;
+        }
+        if (other) {
+            return (other.get()->*Question)(SelfChild(), Result);
+        }
+        TAccessibleSource* source = Source();
+        if (source == nullptr) {
+            return FStandard != nullptr ? (FStandard->*Question)(Child, Result) : S_FALSE;
+        }
         return FromSource(*source);
-    } catch (...) {
-        return E_FAIL;
-    }
+    });
 }
 
 HRESULT TAccessibleObject::Text(const VARIANT& Child, BSTR* Result,
@@ -233,7 +252,7 @@ long TAccessibleObject::StateOf(TAccessibleSource& Source) const {
     return state;
 }
 
-HRESULT TAccessibleObject::QueryInterface(REFIID Id, void** Object) {
+HRESULT TAccessibleObject::QueryInterface(REFIID Id, void** Object) noexcept {
     if (Object == nullptr) {
         return E_POINTER;
     }
@@ -247,11 +266,11 @@ HRESULT TAccessibleObject::QueryInterface(REFIID Id, void** Object) {
     return E_NOINTERFACE;
 }
 
-ULONG TAccessibleObject::AddRef() {
+ULONG TAccessibleObject::AddRef() noexcept {
     return static_cast<ULONG>(InterlockedIncrement(&FReferences));
 }
 
-ULONG TAccessibleObject::Release() {
+ULONG TAccessibleObject::Release() noexcept {
     const LONG left = InterlockedDecrement(&FReferences);
     if (left == 0) {
         delete this;
@@ -259,7 +278,7 @@ ULONG TAccessibleObject::Release() {
     return static_cast<ULONG>(left);
 }
 
-HRESULT TAccessibleObject::GetTypeInfoCount(UINT* Count) {
+HRESULT TAccessibleObject::GetTypeInfoCount(UINT* Count) noexcept {
     if (Count == nullptr) {
         return E_POINTER;
     }
@@ -267,19 +286,19 @@ HRESULT TAccessibleObject::GetTypeInfoCount(UINT* Count) {
     return S_OK;
 }
 
-HRESULT TAccessibleObject::GetTypeInfo(UINT, LCID, ITypeInfo**) {
+HRESULT TAccessibleObject::GetTypeInfo(UINT, LCID, ITypeInfo**) noexcept {
     return E_NOTIMPL;
 }
 
-HRESULT TAccessibleObject::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) {
+HRESULT TAccessibleObject::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) noexcept {
     return E_NOTIMPL;
 }
 
-HRESULT TAccessibleObject::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
+HRESULT TAccessibleObject::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) noexcept {
     return E_NOTIMPL;
 }
 
-HRESULT TAccessibleObject::get_accParent(IDispatch** Parent) {
+HRESULT TAccessibleObject::get_accParent(IDispatch** Parent) noexcept {
     if (Parent == nullptr) {
         return E_POINTER;
     }
@@ -290,14 +309,14 @@ HRESULT TAccessibleObject::get_accParent(IDispatch** Parent) {
     if (FControl->Windowed()) {
         return FStandard != nullptr ? FStandard->get_accParent(Parent) : S_FALSE;
     }
-    TAccessibleObject* parent = FControl->Parent() != nullptr ? FControl->Parent()->AccessibleObject() : nullptr;
-    if (parent == nullptr) {
-        return S_FALSE;
-    }
-    return parent->QueryInterface(__uuidof(IDispatch), reinterpret_cast<void**>(Parent));
+    return Guarded([&] {
+        TAccessibleObject* parent = FControl->Parent() != nullptr ? FControl->Parent()->AccessibleObject() : nullptr;
+        return parent != nullptr ? parent->QueryInterface(__uuidof(IDispatch), reinterpret_cast<void**>(Parent))
+                                 : S_FALSE;
+    });
 }
 
-HRESULT TAccessibleObject::get_accChildCount(long* Count) {
+HRESULT TAccessibleObject::get_accChildCount(long* Count) noexcept {
     if (Count == nullptr) {
         return E_POINTER;
     }
@@ -305,13 +324,16 @@ HRESULT TAccessibleObject::get_accChildCount(long* Count) {
     if (FControl == nullptr) {
         return CO_E_OBJNOTCONNECTED;
     }
-    if (FControl->Windowed()) {
-        *Count = TClientChildren(static_cast<TWinControl&>(*FControl)).Count();
+    if (!FControl->Windowed()) {
+        return S_OK;
     }
-    return S_OK;
+    return Guarded([&] {
+        *Count = TClientChildren(static_cast<TWinControl&>(*FControl)).Count();
+        return S_OK;
+    });
 }
 
-HRESULT TAccessibleObject::get_accChild(VARIANT Child, IDispatch** Dispatch) {
+HRESULT TAccessibleObject::get_accChild(VARIANT Child, IDispatch** Dispatch) noexcept {
     if (Dispatch == nullptr) {
         return E_POINTER;
     }
@@ -322,60 +344,64 @@ HRESULT TAccessibleObject::get_accChild(VARIANT Child, IDispatch** Dispatch) {
     if (!FControl->Windowed() || Child.vt != VT_I4) {
         return E_INVALIDARG;
     }
-    const TClientChildren children(static_cast<TWinControl&>(*FControl));
-    const long position = children.PositionOf(Child.lVal);
-    return position != 0 ? children.ObjectAt(position, Dispatch) : E_INVALIDARG;
+    return Guarded([&] {
+        const TClientChildren children(static_cast<TWinControl&>(*FControl));
+        const long position = children.PositionOf(Child.lVal);
+        return position != 0 ? children.ObjectAt(position, Dispatch) : E_INVALIDARG;
+    });
 }
 
-HRESULT TAccessibleObject::get_accName(VARIANT Child, BSTR* Name) {
+HRESULT TAccessibleObject::get_accName(VARIANT Child, BSTR* Name) noexcept {
     return Text(Child, Name, &IAccessible::get_accName, &TAccessibleSource::AccName);
 }
 
-HRESULT TAccessibleObject::get_accValue(VARIANT Child, BSTR* Value) {
+HRESULT TAccessibleObject::get_accValue(VARIANT Child, BSTR* Value) noexcept {
     return Text(Child, Value, &IAccessible::get_accValue, &TAccessibleSource::AccValue);
 }
 
-HRESULT TAccessibleObject::get_accDefaultAction(VARIANT Child, BSTR* Action) {
+HRESULT TAccessibleObject::get_accDefaultAction(VARIANT Child, BSTR* Action) noexcept {
     return Text(Child, Action, &IAccessible::get_accDefaultAction, &TAccessibleSource::AccDefaultAction);
 }
 
-HRESULT TAccessibleObject::get_accDescription(VARIANT Child, BSTR* Description) {
+HRESULT TAccessibleObject::get_accDescription(VARIANT Child, BSTR* Description) noexcept {
     return Text(Child, Description, &IAccessible::get_accDescription, nullptr);
 }
 
-HRESULT TAccessibleObject::get_accHelp(VARIANT Child, BSTR* Help) {
+HRESULT TAccessibleObject::get_accHelp(VARIANT Child, BSTR* Help) noexcept {
     return Text(Child, Help, &IAccessible::get_accHelp, nullptr);
 }
 
-HRESULT TAccessibleObject::get_accKeyboardShortcut(VARIANT Child, BSTR* Shortcut) {
+HRESULT TAccessibleObject::get_accKeyboardShortcut(VARIANT Child, BSTR* Shortcut) noexcept {
     return Text(Child, Shortcut, &IAccessible::get_accKeyboardShortcut, nullptr);
 }
 
-HRESULT TAccessibleObject::get_accHelpTopic(BSTR* HelpFile, VARIANT Child, long* Topic) {
+HRESULT TAccessibleObject::get_accHelpTopic(BSTR* HelpFile, VARIANT Child, long* Topic) noexcept {
     if (HelpFile == nullptr || Topic == nullptr) {
         return E_POINTER;
     }
     *HelpFile = nullptr;
     *Topic = 0;
-    TComPtr<IAccessible> other;
-    if (const HRESULT routed = Route(Child, other); routed != S_OK) {
-        return routed;
-    }
-    // No help files here.
-    return other ? other->get_accHelpTopic(HelpFile, SelfChild(), Topic) : S_FALSE;
+    return Guarded([&] {
+        TComPtr<IAccessible> other;
+        if (const HRESULT routed = Route(Child, other); routed != S_OK) {
+            return routed;
+        }
+        // No help files here.
+        return other ? other->get_accHelpTopic(HelpFile, SelfChild(), Topic) : S_FALSE;
+    });
 }
 
-HRESULT TAccessibleObject::get_accRole(VARIANT Child, VARIANT* Role) {
+HRESULT TAccessibleObject::get_accRole(VARIANT Child, VARIANT* Role) noexcept {
     return Ask(Child, Role, &IAccessible::get_accRole,
                [&](TAccessibleSource& Source) { return NumberResult(Source.AccRole(), Role); });
 }
 
-HRESULT TAccessibleObject::get_accState(VARIANT Child, VARIANT* State) {
+HRESULT TAccessibleObject::get_accState(VARIANT Child, VARIANT* State) noexcept {
     return Ask(Child, State, &IAccessible::get_accState,
                [&](TAccessibleSource& Source) { return NumberResult(StateOf(Source), State); });
 }
 
-HRESULT TAccessibleObject::get_accFocus(VARIANT* Focus) {
+HRESULT TAccessibleObject::get_accFocus(VARIANT* Focus) noexcept {
     if (Focus == nullptr) {
         return E_POINTER;
     }
@@ -387,7 +413,7 @@ HRESULT TAccessibleObject::get_accFocus(VARIANT* Focus) {
     return FStandard != nullptr ? FStandard->get_accFocus(Focus) : S_FALSE;
 }
 
-HRESULT TAccessibleObject::get_accSelection(VARIANT* Selection) {
+HRESULT TAccessibleObject::get_accSelection(VARIANT* Selection) noexcept {
     if (Selection == nullptr) {
         return E_POINTER;
     }
@@ -398,49 +424,49 @@ HRESULT TAccessibleObject::get_accSelection(VARIANT* Selection) {
     return FStandard != nullptr ? FStandard->get_accSelection(Selection) : S_FALSE;
 }
 
-HRESULT TAccessibleObject::accSelect(long Flags, VARIANT Child) {
-    TComPtr<IAccessible> other;
-    if (const HRESULT routed = Route(Child, other); routed != S_OK) {
-        return routed;
-    }
-    if (other) {
-        return other->accSelect(Flags, SelfChild());
-    }
-    return FStandard != nullptr ? FStandard->accSelect(Flags, Child) : DISP_E_MEMBERNOTFOUND;
+HRESULT TAccessibleObject::accSelect(long Flags, VARIANT Child) noexcept {
+    return Guarded([&] {
+        TComPtr<IAccessible> other;
+        if (const HRESULT routed = Route(Child, other); routed != S_OK) {
+            return routed;
+        }
+        if (other) {
+            return other->accSelect(Flags, SelfChild());
+        }
+        return FStandard != nullptr ? FStandard->accSelect(Flags, Child) : DISP_E_MEMBERNOTFOUND;
+    });
 }
 
-HRESULT TAccessibleObject::accLocation(long* Left, long* Top, long* Width, long* Height, VARIANT Child) {
+HRESULT TAccessibleObject::accLocation(long* Left, long* Top, long* Width, long* Height, VARIANT Child) noexcept {
     if (Left == nullptr || Top == nullptr || Width == nullptr || Height == nullptr) {
         return E_POINTER;
     }
     *Left = *Top = *Width = *Height = 0;
-    TComPtr<IAccessible> other;
-    if (const HRESULT routed = Route(Child, other); routed != S_OK) {
-        return routed;
-    }
-    if (other) {
-        return other->accLocation(Left, Top, Width, Height, SelfChild());
-    }
-    if (!FControl->Windowed()) {
-        return ElementLocation(Left, Top, Width, Height);
-    }
-    return FStandard != nullptr ? FStandard->accLocation(Left, Top, Width, Height, Child) : S_FALSE;
+    return Guarded([&] {
+        TComPtr<IAccessible> other;
+        if (const HRESULT routed = Route(Child, other); routed != S_OK) {
+            return routed;
+        }
+        if (other) {
+            return other->accLocation(Left, Top, Width, Height, SelfChild());
+        }
+        if (!FControl->Windowed()) {
+            return ElementLocation(Left, Top, Width, Height);
+        }
+        return FStandard != nullptr ? FStandard->accLocation(Left, Top, Width, Height, Child) : S_FALSE;
+    });
 }
 
 HRESULT TAccessibleObject::ElementLocation(long* Left, long* Top, long* Width, long* Height) const {
-    try {
-        const POINT origin = FControl->ClientToScreen({0, 0});
-        *Left = origin.x;
-        *Top = origin.y;
-        *Width = FControl->Width();
-        *Height = FControl->Height();
-        return S_OK;
-    } catch (...) {
-        return E_FAIL;
-    }
+    const POINT origin = FControl->ClientToScreen({0, 0});
+    *Left = origin.x;
+    *Top = origin.y;
+    *Width = FControl->Width();
+    *Height = FControl->Height();
+    return S_OK;
 }
 
-HRESULT TAccessibleObject::accNavigate(long Direction, VARIANT Start, VARIANT* End) {
+HRESULT TAccessibleObject::accNavigate(long Direction, VARIANT Start, VARIANT* End) noexcept {
     if (End == nullptr) {
         return E_POINTER;
     }
@@ -451,13 +477,17 @@ HRESULT TAccessibleObject::accNavigate(long Direction, VARIANT Start, VARIANT* E
     if (Start.vt != VT_I4) {
         return E_INVALIDARG;
     }
+    return Guarded([&] { return Navigate(Direction, Start.lVal, End); });
+}
+
+HRESULT TAccessibleObject::Navigate(long Direction, long Start, VARIANT* End) {
     if (FControl->Windowed()) {
-        return NavigateChildren(Direction, Start.lVal, End);
+        return NavigateChildren(Direction, Start, End);
     }
     if (Source() == nullptr) {
         return CO_E_OBJNOTCONNECTED;
     }
-    if (Start.lVal != CHILDID_SELF) {
+    if (Start != CHILDID_SELF) {
         return E_INVALIDARG;
     }
     switch (Direction) {
@@ -520,7 +550,7 @@ HRESULT TAccessibleObject::NavigateChildren(long Direction, long Start, VARIANT*
     return children.ObjectAt(target, &End->pdispVal);
 }
 
-HRESULT TAccessibleObject::accHitTest(long Left, long Top, VARIANT* Child) {
+HRESULT TAccessibleObject::accHitTest(long Left, long Top, VARIANT* Child) noexcept {
     if (Child == nullptr) {
         return E_POINTER;
     }
@@ -528,6 +558,10 @@ HRESULT TAccessibleObject::accHitTest(long Left, long Top, VARIANT* Child) {
     if (FControl == nullptr) {
         return CO_E_OBJNOTCONNECTED;
     }
+    return Guarded([&] { return HitTest(Left, Top, Child); });
+}
+
+HRESULT TAccessibleObject::HitTest(long Left, long Top, VARIANT* Child) {
     if (FControl->Windowed()) {
         return HitTestChildren(Left, Top, Child);
     }
@@ -565,29 +599,27 @@ HRESULT TAccessibleObject::HitTestChildren(long Left, long Top, VARIANT* Child) 
     return element != nullptr ? DispatchResult(*element, Child) : S_OK;
 }
 
-HRESULT TAccessibleObject::accDoDefaultAction(VARIANT Child) {
-    TComPtr<IAccessible> other;
-    if (const HRESULT routed = Route(Child, other); routed != S_OK) {
-        return routed;
-    }
-    if (other) {
-        return other->accDoDefaultAction(SelfChild());
-    }
-    TAccessibleSource* source = Source();
-    if (source == nullptr) {
-        return FStandard != nullptr ? FStandard->accDoDefaultAction(Child) : DISP_E_MEMBERNOTFOUND;
-    }
-    try {
+HRESULT TAccessibleObject::accDoDefaultAction(VARIANT Child) noexcept {
+    return Guarded([&] {
+        TComPtr<IAccessible> other;
+        if (const HRESULT routed = Route(Child, other); routed != S_OK) {
+            return routed;
+        }
+        if (other) {
+            return other->accDoDefaultAction(SelfChild());
+        }
+        TAccessibleSource* source = Source();
+        if (source == nullptr) {
+            return FStandard != nullptr ? FStandard->accDoDefaultAction(Child) : DISP_E_MEMBERNOTFOUND;
+        }
         return source->AccDoDefaultAction() ? S_OK : DISP_E_MEMBERNOTFOUND;
-    } catch (...) {
-        return E_FAIL;
-    }
+    });
 }
 
-HRESULT TAccessibleObject::put_accName(VARIANT, BSTR) {
+HRESULT TAccessibleObject::put_accName(VARIANT, BSTR) noexcept {
     return E_NOTIMPL;
 }
 
-HRESULT TAccessibleObject::put_accValue(VARIANT, BSTR) {
+HRESULT TAccessibleObject::put_accValue(VARIANT, BSTR) noexcept {
     return E_NOTIMPL;
 }

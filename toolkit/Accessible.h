@@ -44,37 +44,41 @@ public:
     // The control is going: every later question is answered with CO_E_OBJNOTCONNECTED.
     void Detach() noexcept;
 
+    // The COM methods are called from other modules: nothing may unwind into them, so an error
+    // becomes E_OUTOFMEMORY or E_FAIL.
     // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID Id, void** Object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID Id, void** Object) noexcept override;
+    ULONG STDMETHODCALLTYPE AddRef() noexcept override;
+    ULONG STDMETHODCALLTYPE Release() noexcept override;
     // IDispatch: no type information; clients use the IAccessible methods.
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* Count) override;
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override;
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override;
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override;
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* Count) noexcept override;
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) noexcept override;
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) noexcept override;
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                                     UINT*) noexcept override;
     // IAccessible. A window's object answers questions about a child by asking the child's object.
-    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** Parent) override;
-    HRESULT STDMETHODCALLTYPE get_accChildCount(long* Count) override;
-    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT Child, IDispatch** Dispatch) override;
-    HRESULT STDMETHODCALLTYPE get_accName(VARIANT Child, BSTR* Name) override;
-    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT Child, BSTR* Value) override;
-    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT Child, BSTR* Description) override;
-    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT Child, VARIANT* Role) override;
-    HRESULT STDMETHODCALLTYPE get_accState(VARIANT Child, VARIANT* State) override;
-    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT Child, BSTR* Help) override;
-    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* HelpFile, VARIANT Child, long* Topic) override;
-    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT Child, BSTR* Shortcut) override;
-    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* Focus) override;
-    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* Selection) override;
-    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT Child, BSTR* Action) override;
-    HRESULT STDMETHODCALLTYPE accSelect(long Flags, VARIANT Child) override;
-    HRESULT STDMETHODCALLTYPE accLocation(long* Left, long* Top, long* Width, long* Height, VARIANT Child) override;
-    HRESULT STDMETHODCALLTYPE accNavigate(long Direction, VARIANT Start, VARIANT* End) override;
-    HRESULT STDMETHODCALLTYPE accHitTest(long Left, long Top, VARIANT* Child) override;
-    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT Child) override;
-    HRESULT STDMETHODCALLTYPE put_accName(VARIANT Child, BSTR Name) override;
-    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT Child, BSTR Value) override;
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** Parent) noexcept override;
+    HRESULT STDMETHODCALLTYPE get_accChildCount(long* Count) noexcept override;
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT Child, IDispatch** Dispatch) noexcept override;
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT Child, BSTR* Name) noexcept override;
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT Child, BSTR* Value) noexcept override;
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT Child, BSTR* Description) noexcept override;
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT Child, VARIANT* Role) noexcept override;
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT Child, VARIANT* State) noexcept override;
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT Child, BSTR* Help) noexcept override;
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* HelpFile, VARIANT Child, long* Topic) noexcept override;
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT Child, BSTR* Shortcut) noexcept override;
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* Focus) noexcept override;
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* Selection) noexcept override;
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT Child, BSTR* Action) noexcept override;
+    HRESULT STDMETHODCALLTYPE accSelect(long Flags, VARIANT Child) noexcept override;
+    HRESULT STDMETHODCALLTYPE accLocation(long* Left, long* Top, long* Width, long* Height,
+                                          VARIANT Child) noexcept override;
+    HRESULT STDMETHODCALLTYPE accNavigate(long Direction, VARIANT Start, VARIANT* End) noexcept override;
+    HRESULT STDMETHODCALLTYPE accHitTest(long Left, long Top, VARIANT* Child) noexcept override;
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT Child) noexcept override;
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT Child, BSTR Name) noexcept override;
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT Child, BSTR Value) noexcept override;
 
 private:
     ~TAccessibleObject();
@@ -93,7 +97,9 @@ private:
                  std::wstring (TAccessibleSource::*Read)() const);
     // The source's state with the control's visibility and availability.
     long StateOf(TAccessibleSource& Source) const;
+    HRESULT Navigate(long Direction, long Start, VARIANT* End);
     HRESULT NavigateChildren(long Direction, long Start, VARIANT* End);
+    HRESULT HitTest(long Left, long Top, VARIANT* Child);
     HRESULT HitTestChildren(long Left, long Top, VARIANT* Child);
     HRESULT ElementLocation(long* Left, long* Top, long* Width, long* Height) const;
 

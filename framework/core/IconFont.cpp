@@ -1,7 +1,32 @@
 #include "framework/core/IconFont.h"
 
-#include "framework/core/ThemeManager.h"
 #include "sysutil/Resources.h"
+
+namespace {
+
+int CALLBACK FoundFontFamily(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM Found) {
+    *reinterpret_cast<bool*>(Found) = true;
+    return 0;
+}
+
+} // namespace
+
+bool FontFamilyInstalled(const std::wstring& FamilyName) {
+    if (FamilyName.empty() || FamilyName.size() >= LF_FACESIZE) {
+        return false;
+    }
+    LOGFONTW font = {};
+    font.lfCharSet = DEFAULT_CHARSET;
+    FamilyName.copy(font.lfFaceName, FamilyName.size());
+    // Any DC lists the fonts; a memory DC on the screen needs no window.
+    const TUniqueMemoryDC dc(CreateCompatibleDC(nullptr));
+    if (!dc) {
+        return false;
+    }
+    bool found = false;
+    EnumFontFamiliesExW(dc.get(), &font, FoundFontFamily, reinterpret_cast<LPARAM>(&found), 0);
+    return found;
+}
 
 TUniqueFontResource RegisterPrivateFont(HMODULE Module, const wchar_t* Name) {
     const std::span<const uint8_t> bytes = RawDataResource(Module, Name);

@@ -12,6 +12,9 @@ inline constexpr wchar_t Mdl2IconFont[] = L"Segoe MDL2 Assets";
 inline constexpr wchar_t FallbackIconFont[] = L"Fetchora Icons";
 inline constexpr wchar_t FallbackIconFontResource[] = L"iconfont";
 
+// Whether a font family of that name is installed.
+bool FontFamilyInstalled(const std::wstring& FamilyName);
+
 // Registers the font in the raw-data resource Name of Module for this process; empty when the
 // module has no such resource or the system refuses the font.
 TUniqueFontResource RegisterPrivateFont(HMODULE Module, const wchar_t* Name);

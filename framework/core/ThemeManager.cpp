@@ -19,11 +19,6 @@ FXThemeManager* Instance = nullptr;
 
 constexpr uint32_t PollInterval = 100;
 
-int CALLBACK FoundFontFamily(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM Found) {
-    *reinterpret_cast<bool*>(Found) = true;
-    return 0;
-}
-
 } // namespace
 
 bool GetAppsUseDarkTheme() {
@@ -46,23 +41,6 @@ bool GetAppsUseDarkTheme() {
 TColor GetSystemAccentColor(bool Brighter) {
     const TColor accent = ReadSystemAccentColor();
     return Brighter ? ChangeColorLight(accent, 50) : accent;
-}
-
-bool FontFamilyInstalled(const std::wstring& FamilyName) {
-    if (FamilyName.empty() || FamilyName.size() >= LF_FACESIZE) {
-        return false;
-    }
-    LOGFONTW font = {};
-    font.lfCharSet = DEFAULT_CHARSET;
-    FamilyName.copy(font.lfFaceName, FamilyName.size());
-    // Any DC lists the fonts; a memory DC on the screen needs no window.
-    const TUniqueMemoryDC dc(CreateCompatibleDC(nullptr));
-    if (!dc) {
-        return false;
-    }
-    bool found = false;
-    EnumFontFamiliesExW(dc.get(), &font, FoundFontFamily, reinterpret_cast<LPARAM>(&found), 0);
-    return found;
 }
 
 FXThemeManager::FXThemeManager() : FDarkTheme(GetAppsUseDarkTheme()), FLastUpdate(GetTickCount64()) {

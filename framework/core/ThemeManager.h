@@ -24,8 +24,6 @@ enum class FXColorKind : uint8_t { Foreground, Accent, Background, BackgroundInt
 bool GetAppsUseDarkTheme();
 // The system accent colour (0xD77800 when it cannot be read), with Brighter lightened by 50.
 TColor GetSystemAccentColor(bool Brighter);
-// Whether a font family of that name is installed.
-bool FontFamilyInstalled(const std::wstring& FamilyName);
 
 class FXThemeManager {
 public:
@@ -57,8 +55,6 @@ public:
     bool AutoAccentColor() const noexcept { return FAutoAccentColor; }
     void SetAutoAccentColor(bool Value);
 
-    // The toolkit has no design mode, so the manager always runs as at run time.
-    bool Designing() const noexcept { return false; }
     // When the settings were last recomputed, in GetTickCount64 milliseconds.
     uint64_t LastUpdate() const noexcept { return FLastUpdate; }
 

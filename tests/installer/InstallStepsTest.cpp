@@ -7,7 +7,9 @@
 #include "installer/InstallerState.h"
 #include "installer/InstanceGuard.h"
 #include "installer/PayloadResource.h"
+#include "installer/RunConsole.h"
 #include "installer/shared/InstalledFiles.h"
+#include "sysutil/Exceptions.h"
 #include "sysutil/FileSystem.h"
 #include "sysutil/Handles.h"
 #include "sysutil/PathNames.h"
@@ -21,9 +23,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <thread>
 
 using ::testing::ElementsAre;
@@ -644,6 +648,49 @@ TEST_F(InstallSteps, TheRunnerWorksOnAThreadOfItsOwnAndReportsItsProgress) {
     for (const char* line : {"Step 1 (Prepare) succeeded", "Step 3 (Extract) succeeded", "Step 5 (Verify) succeeded",
                              "The installation is complete."}) {
         EXPECT_NE(log.find(line), std::string::npos) << line;
+    }
+}
+
+TEST_F(InstallSteps, AnErrorOnTheRunnersThreadFailsTheRunWithItsReason) {
+    struct TCase {
+        const char* Name;
+        int32_t Step;
+        std::wstring Reason;
+        std::function<void(TInstallEvents&)> Throw;
+    };
+    const TCase cases[] = {
+        {"an event before the step", 2, L"the window is gone",
+         [](TInstallEvents& Events) {
+             Events.StepStarted = [](int32_t Step) {
+                 if (Step == 2) {
+                     throw EError(L"the window is gone");
+                 }
+             };
+         }},
+        // The extraction's own threads hand it over to the step's thread.
+        {"something not an exception class, from the progress", 3, L"An unknown error has occurred.",
+         [](TInstallEvents& Events) { Events.Progress = [](const TInstallProgress&) { throw 42; }; }},
+        {"an event after the step", 4, L"out of range",
+         [](TInstallEvents& Events) {
+             Events.StepEnded = [](int32_t Step, const TStepResult&) {
+                 if (Step == 4) {
+                     throw std::out_of_range("out of range");
+                 }
+             };
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TInstallEvents events;
+        c.Throw(events);
+        TInstallRun run(RunLog(), events);
+        run.Start();
+        EXPECT_FALSE(run.Wait());
+        EXPECT_EQ(run.FailedStep(), c.Step);
+        EXPECT_EQ(run.FailureReason(), c.Reason);
+        EXPECT_FALSE(InstallFailed) << "the flag is its caller's to set";
+        EXPECT_FALSE(FolderExists(::Setup.InstallPath)) << "the run is undone";
+        ExpectNothingRegistered();
     }
 }
 

@@ -36,9 +36,7 @@ InstallerFixture::InstallerFixture()
       FStarts([this](const TProgramStart& Start) {
           Starts.push_back(Start);
           return StartAnswer;
-      }),
-      // EndProgram throws EProgramEnded once the handler returns.
-      FExits([](UINT) {}) {
+      }) {
     ResetInstallerState();
 }
 
@@ -47,15 +45,6 @@ InstallerFixture::~InstallerFixture() {
     if (!FWorkFolder.empty() && FolderExists(FWorkFolder)) {
         RemoveFolderTree(FWorkFolder);
     }
-}
-
-std::optional<UINT> InstallerFixture::ExitCodeOf(const std::function<void()>& Action) {
-    try {
-        Action();
-    } catch (const EProgramEnded& ended) {
-        return ended.ExitCode;
-    }
-    return std::nullopt;
 }
 
 std::optional<UINT> InstallerFixture::ExitCodeOf(const TStartOutcome& Outcome) {

@@ -9,7 +9,6 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,8 +30,6 @@ protected:
     InstallerFixture();
     ~InstallerFixture() override;
 
-    // Runs Action; the exit code when it ended the program, nothing when it returned.
-    static std::optional<UINT> ExitCodeOf(const std::function<void()>& Action);
     // The exit code of a start-up stage that ends the run, nothing when the run goes on.
     static std::optional<UINT> ExitCodeOf(const TStartOutcome& Outcome);
 
@@ -51,7 +48,6 @@ protected:
 private:
     TMessageOverride FMessages;
     TStartOverride FStarts;
-    TExitOverride FExits;
     std::wstring FWorkFolder;
 };
 

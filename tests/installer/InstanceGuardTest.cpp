@@ -4,8 +4,7 @@
 #include "installer/InstallerStartup.h"
 #include "installer/InstallerState.h"
 #include "installer/InstanceGuard.h"
-
-#include "installer/InstallSteps.h"
+#include "installer/RunConsole.h"
 #include "sysutil/Exceptions.h"
 #include "sysutil/Utf8.h"
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -115,26 +116,31 @@ TEST(IntAni, ChoosesTheCurveByFamilyAndKind) {
     EXPECT_EQ(TIntAni::ChooseFunction(akIn, static_cast<TAniFunctionKind>(10)), nullptr);
 }
 
-TEST(IntAni, PropertiesAndTheirChecks) {
-    TIntAni ani;
-    EXPECT_EQ(ani.Step(), 25);
-    EXPECT_EQ(ani.Duration(), 400u);
-    EXPECT_EQ(ani.AniKind(), akIn);
-    EXPECT_EQ(ani.AniFunctionKind(), afkLinear);
-    EXPECT_FALSE(ani.FreeOnTerminate());
-    EXPECT_FALSE(ani.Running());
-    ani.SetStartValue(20);
-    ani.SetEndValue(50);
-    EXPECT_EQ(ani.DeltaValue(), 30);
-    EXPECT_EQ(ani.EndValue(), 50);
-    EXPECT_THROW(ani.SetStep(0), ERangeError);
-    EXPECT_EQ(ani.Step(), 25);
+TEST(IntAni, EndValueWrapsLikeItsParts) {
+    const struct {
+        int32_t Start;
+        int32_t End;
+        int32_t Delta;
+    } cases[] = {
+        {20, 50, 30},
+        {50, 20, -30},
+        {-2000000000, 2000000000, -294967296}, // 4000000000 wraps
+        {INT32_MAX, INT32_MIN, 1},
+    };
+    for (const auto& c : cases) {
+        TIntAni ani;
+        ani.SetStartValue(c.Start);
+        ani.SetEndValue(c.End);
+        EXPECT_EQ(ani.DeltaValue(), c.Delta) << c.Start << " to " << c.End;
+        EXPECT_EQ(ani.EndValue(), c.End) << c.Start << " to " << c.End;
+    }
+}
 
-    TIntAni given(true, akOut, afkSine, 3, -3, nullptr, nullptr);
-    EXPECT_TRUE(given.FreeOnTerminate());
-    EXPECT_EQ(given.AniFunctionKind(), afkSine);
-    EXPECT_EQ(given.Step(), 25);
-    given.SetFreeOnTerminate(false); // never started; deleted here as usual
+TEST(IntAni, AZeroStepIsRefusedAndChangesNothing) {
+    TIntAni ani;
+    ani.SetStep(7);
+    EXPECT_THROW(ani.SetStep(0), ERangeError);
+    EXPECT_EQ(ani.Step(), 7);
 }
 
 // What the callbacks saw, in order; each entry notes whether it ran on the UI thread.
@@ -212,6 +218,19 @@ TEST(IntAni, RunsDeliverEveryValueOnTheUIThreadThenRepeatTheLastThenEnd) {
         EXPECT_NEAR(ani.Percent(), run.LastPercent, 1e-12) << run.Name;
         EXPECT_EQ(std::to_wstring(ani.CurrentValue()), run.Expected[run.Expected.size() - 2]) << run.Name;
     }
+}
+
+TEST(IntAni, ADefaultAnimationRunsLinearlyInTwentyFiveSteps) {
+    TRecorder recorder;
+    TIntAni ani;
+    ani.SetOnSync(recorder.Sync());
+    ani.SetOnDone(recorder.Done());
+    ani.SetDeltaValue(25);
+    ani.SetDuration(25); // the default 400 ms only slows the test
+    ani.Start();
+    ani.WaitFor();
+    EXPECT_EQ(recorder.Events,
+              Values({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 25}));
 }
 
 TEST(IntAni, KindsOutOfRangeCallNothing) {

@@ -1,5 +1,6 @@
 #include "framework/core/ThemeManager.h"
 #include "framework/core/FXControl.h"
+#include "framework/core/IconFont.h"
 #include "sysutil/Handles.h"
 #include "sysutil/ThemeValuesGuard.h"
 #include "toolkit/Application.h"
@@ -146,7 +147,6 @@ TEST_F(ThemeManagerTest, ANewManagerStartsFromTheSystemWithoutNotifying) {
         EXPECT_EQ(manager.DarkTheme(), c.Dark);
         EXPECT_EQ(manager.DarkThemeMode(), FXDarkSetting::Auto);
         EXPECT_TRUE(manager.AutoAccentColor());
-        EXPECT_FALSE(manager.Designing());
         EXPECT_EQ(manager.AccentColor(), c.Accent);
 
         EXPECT_EQ(manager.SystemColor().BackGround(), c.BackGround);
