@@ -33,6 +33,15 @@ void CheckComponent(const std::wstring& Name, std::wstring_view Component) {
     }
 }
 
+// Drops the leading "./" components, which name the extraction folder itself: bsdtar writes them
+// when it packs a folder's contents given as ".".
+std::wstring_view WithoutCurrentFolder(std::wstring_view Name) {
+    while (Name.size() >= 2 && Name[0] == L'.' && IsPathSeparator(Name[1])) {
+        Name.remove_prefix(2);
+    }
+    return Name;
+}
+
 } // namespace
 
 TArchiveEntryName CheckArchiveEntryName(const std::wstring& Name) {
@@ -48,7 +57,11 @@ TArchiveEntryName CheckArchiveEntryName(const std::wstring& Name) {
     }
 
     TArchiveEntryName result;
-    std::wstring_view rest = Name;
+    std::wstring_view rest = WithoutCurrentFolder(Name);
+    if (rest.empty()) {
+        result.IsFolder = true;
+        return result;
+    }
     if (IsPathSeparator(rest.back())) {
         result.IsFolder = true;
         rest.remove_suffix(1);

@@ -8,14 +8,20 @@
 #include <string_view>
 
 struct TArchiveEntryName {
-    std::wstring RelativePath; // the components joined by backslashes, no separator at the end
-    bool IsFolder = false;     // the name ended in a separator
+    // The components joined by backslashes, no separator at the end; empty for the extraction
+    // folder itself.
+    std::wstring RelativePath;
+    bool IsFolder = false; // the name ended in a separator
+
+    bool IsExtractionFolder() const { return RelativePath.empty(); }
 };
 
-// Both '/' and '\' separate components. Raises EError "The archive entry '<Name>' ..." with the
-// reason for an empty or absolute name, a ':' (a drive or an alternate data stream), an empty
-// component, or a component that breaks the Windows file-name rules of FileNameRules.h ('.' or
-// '..', a control character or one of <>"|?*, a trailing dot or blank, a reserved device name).
+// Both '/' and '\' separate components. Leading "./" components are dropped: a name of nothing
+// else (such as "./") is the extraction folder itself. Raises EError "The archive entry '<Name>' ..."
+// with the reason for an empty or absolute name, a ':' (a drive or an alternate data stream), an
+// empty component, or a component that breaks the Windows file-name rules of FileNameRules.h ('.'
+// or '..' anywhere else, a control character or one of <>"|?*, a trailing dot or blank, a
+// reserved device name).
 TArchiveEntryName CheckArchiveEntryName(const std::wstring& Name);
 // The same for a name decoded from the bytes StoredName. Control bytes are refused also when the
 // decoding turned them into visible characters (CP437 shows 0x01-0x1F and 0x7F as symbols).

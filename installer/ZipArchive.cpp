@@ -206,6 +206,10 @@ private:
         entry.Index = Index;
         entry.Name = Utf8ToWide(decoded);
         entry.Target = CheckArchiveEntryName(entry.Name, stored);
+        // The extraction folder itself ("./") is made anyway: the entry adds nothing to write.
+        if (entry.Target.IsExtractionFolder()) {
+            return;
+        }
         if (!entry.Target.IsFolder) {
             if ((stat.valid & ZIP_STAT_COMP_METHOD) == 0 ||
                 (stat.comp_method != ZIP_CM_STORE && stat.comp_method != ZIP_CM_DEFLATE)) {

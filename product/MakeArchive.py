@@ -31,7 +31,9 @@ OWN_FILES = ("InstallReport.ini", "InstalledFiles.lst", "Uninstall.exe")
 # sysutil/FileNameRules.cpp; a change there belongs here as well.
 #  - '/' and '\' separate names; the entry may not be empty, start with a separator
 #    (absolute, UNC or device path) or hold ':' (a drive or an alternate data stream);
-#  - no name may be empty (two separators in a row), "." or "..";
+#  - leading "./" components are dropped, and an entry of nothing else is the installation
+#    folder itself, which has nothing to create;
+#  - no other name may be empty (two separators in a row), "." or "..";
 #  - no name may hold a control character (0x00-0x1F, 0x7F) or one of <>"|?*;
 #  - no name may end in a dot or blank, which Windows drops;
 #  - no name may be longer than 255 characters;
@@ -79,6 +81,14 @@ def name_problem(name):
     return None
 
 
+def without_current_folder(entry):
+    """The entry without its leading "./" components (bsdtar writes them when it packs a folder's
+    contents given as "."); empty when the entry names the installation folder itself."""
+    while len(entry) >= 2 and entry[0] == "." and entry[1] in SEPARATORS:
+        entry = entry[2:]
+    return entry
+
+
 def entry_problem(entry):
     """What the installer would refuse about an archive entry name, or None."""
     if not entry:
@@ -87,7 +97,10 @@ def entry_problem(entry):
         return "is an absolute path"
     if ":" in entry:
         return "names a drive or an alternate data stream (':')"
-    body = entry[:-1] if entry[-1] in SEPARATORS else entry
+    body = without_current_folder(entry)
+    if not body:
+        return None
+    body = body[:-1] if body[-1] in SEPARATORS else body
     for name in body.replace("\\", "/").split("/"):
         problem = name_problem(name)
         if problem:
@@ -124,24 +137,28 @@ class EntryNames:
 
     def add(self, entry, origin):
         check_entry(entry, origin)
-        key = name_key(entry)
+        path = without_current_folder(entry)
+        if not path:
+            return
+        key = name_key(path)
         levels = key.split("/")
         for depth in range(1, len(levels) + 1):
-            self.claim(entry, "/".join(levels[:depth]), depth < len(levels) or entry[-1] in SEPARATORS, origin)
+            folder = depth < len(levels) or entry[-1] in SEPARATORS
+            self.claim(entry, path, "/".join(levels[:depth]), folder, origin)
         if key in self.names:
             earlier = self.names[key]
             second = "" if earlier == entry else f", the second time as {entry!r}, which names the same file on Windows"
             fail(f"{origin}: the archive holds the name {earlier!r} twice{second}")
         self.names[key] = entry
 
-    def claim(self, entry, key, folder, origin):
+    def claim(self, entry, path, key, folder, origin):
         if key in OWN_FILE_KEYS:
             fail(f"{origin}: the archive entry {entry!r} takes the name of the installer's own file "
                  f"{OWN_FILE_KEYS[key]!r}")
         if self.kinds.setdefault(key, folder) != folder:
-            path = entry.replace("\\", "/")[:len(key)]
+            needed = path.replace("\\", "/")[:len(key)]
             wanted, other = ("folder", "file") if folder else ("file", "folder")
-            fail(f"{origin}: the archive entry {entry!r} needs {path!r} as a {wanted}, "
+            fail(f"{origin}: the archive entry {entry!r} needs {needed!r} as a {wanted}, "
                  f"but another entry makes it a {other}")
 
 

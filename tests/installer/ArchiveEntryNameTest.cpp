@@ -33,6 +33,12 @@ TEST(ArchiveEntryName, AcceptsPlainRelativeNames) {
         {L"CONOUT.txt", L"CONOUT.txt", false},
         {L"\u00FCber/\u540D\u524D.txt", L"\u00FCber\\\u540D\u524D.txt", false},
         {std::wstring(255, L'n'), std::wstring(255, L'n'), false},
+        // Leading "./" components name the extraction folder, as bsdtar writes a folder's contents.
+        {L"./x.txt", L"x.txt", false},
+        {L".\\bin/", L"bin", true},
+        {L"././docs\\deep/", L"docs\\deep", true},
+        {L"./", L"", true},
+        {L".\\./", L"", true},
     };
     for (const AcceptedCase& c : cases) {
         const TArchiveEntryName name = CheckArchiveEntryName(c.Name);
@@ -53,8 +59,14 @@ TEST(ArchiveEntryName, RefusesNamesThatCouldLeaveTheFolderOrMeanAnotherFile) {
         {L"a/../../evil.txt", L"'..'"},
         {L"..\\evil.txt", L"'..'"},
         {L"a\\..", L"'..'"},
-        {L"./x.txt", L"'.'"},
         {L"a/./b.txt", L"'.'"},
+        {L".", L"'.'"},
+        {L"./.", L"'.'"},
+        {L"./..", L"'..'"},
+        {L"./../x.txt", L"'..'"},
+        {L".\\./..\\x.txt", L"'..'"},
+        {L".//x.txt", L"empty folder name"},
+        {L"./C:x.txt", L"drive or an alternate data stream"},
         {L"/etc/passwd", L"absolute path"},
         {L"\\Windows\\x.dll", L"absolute path"},
         {L"\\\\server\\share\\x.txt", L"absolute path"},

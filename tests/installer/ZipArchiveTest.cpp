@@ -342,6 +342,13 @@ TEST(ZipArchive, RefusesOneNameTwiceAndTheCallersOwnNamesBeforeWritingAnything) 
         {"a folder in the place of the caller's own file",
          {"Uninstall.exe/readme.txt"},
          L"The archive entry 'Uninstall.exe/readme.txt' takes the name of the installer's own file 'Uninstall.exe'."},
+        {"a name with and without a leading ./",
+         {"./a.txt", "a.txt"},
+         L"The archive holds the name './a.txt' twice, the second time as 'a.txt', which names the same file on "
+         L"Windows."},
+        {"the caller's own file after a leading ./",
+         {"./Uninstall.exe"},
+         L"The archive entry './Uninstall.exe' takes the name of the installer's own file 'Uninstall.exe'."},
         {"the caller's names in a folder", {"docs/InstalledFiles.lst", "bin/Uninstall.exe"}, nullptr},
     };
     TTestFolder work;
@@ -368,6 +375,33 @@ TEST(ZipArchive, RefusesOneNameTwiceAndTheCallersOwnNamesBeforeWritingAnything) 
             EXPECT_FALSE(fs::exists(target)) << c.What;
         }
     }
+}
+
+// bsdtar writes a folder's contents packed as "." so: every name after "./", and "./" first.
+TEST(ZipArchive, ExtractsNamesAfterALeadingDotSlashIntoTheFolderItself) {
+    TTestFolder work;
+    const fs::path target = work / L"target";
+    // The longest path Windows takes, counted without the "./".
+    const std::string longest = std::string(MAX_PATH - 1 - target.wstring().size() - 1, 'n');
+    const std::vector<TTestEntry> entries = {
+        {"./", "", ZIP_CM_STORE, DefaultTime, true},
+        {"./docs/", "", ZIP_CM_STORE, DefaultTime, true},
+        {"././docs/a.txt", "a"},
+        {".\\" + longest, "the longest"},
+    };
+    const std::string zip = BuildArchive(entries);
+    TZipArchive archive(zip.data(), zip.size());
+    const TArchiveNeeds needs = archive.Check(target.wstring());
+    EXPECT_EQ(needs.Files, 2u);
+    EXPECT_EQ(needs.Paths, (std::vector<std::wstring>{L"docs", L"docs\\a.txt", Utf8ToWide(longest)}));
+
+    std::optional<TExtractProgress> last;
+    Extract(zip, target, [&](const TExtractProgress& p) { last = p; });
+    EXPECT_EQ(Tree(target), (std::set<std::wstring>{L"docs/", L"docs/a.txt", Utf8ToWide(longest)}));
+    EXPECT_EQ(ReadFileBytes(target / Utf8ToWide(longest)), "the longest");
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->EntriesDone, 3u) << "the folder itself is nothing to extract";
+    EXPECT_EQ(last->EntryCount, 3u);
 }
 
 TEST(ZipArchive, AFailingProgressEventStopsTheExtraction) {
@@ -421,6 +455,9 @@ TEST(ZipArchive, RefusesHostileNamesBeforeWritingAnything) {
         // A path that is a file for one entry and a folder for another, in any case.
         {{"clash", "CLASH/inner.txt"}, L"CLASH/inner.txt"},
         {{"Docs/x.txt", "docs"}, L"docs"},
+        {{"./clash", "clash/inner.txt"}, L"clash/inner.txt"},
+        // Only leading "./" components are dropped.
+        {{"./../escaped.txt"}, L"./../escaped.txt"},
     };
     for (const HostileCase& c : cases) {
         std::vector<TTestEntry> entries = {{"good.txt", "harmless"}, {"sub/fine.txt", "harmless"}};
@@ -712,7 +749,8 @@ TEST(ZipArchive, InstallsWhatToolsWriteByteForByte) {
         const wchar_t* Source;
     } cases[] = {
         {L"zip.zip", L"source"},    {L"zip-fd.zip", L"source"},        {L"zip-streamed.zip", L"source"},
-        {L"bsdtar.zip", L"source"}, {L"bsdtar-stored.zip", L"source"}, {L"piped.zip", L"piped"},
+        {L"bsdtar.zip", L"source"}, {L"bsdtar-stored.zip", L"source"}, {L"bsdtar-dot.zip", L"source"},
+        {L"piped.zip", L"piped"},
     };
     TTestFolder work;
     for (const auto& c : cases) {

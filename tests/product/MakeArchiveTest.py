@@ -138,6 +138,9 @@ class MakeArchiveTest(unittest.TestCase):
             ("dir/NUL", "reserved device name"),
             ("a//b.txt", "empty folder name"),
             ("x/./y", "relative path component"),
+            ("./../x", "relative path component"),
+            ("./.", "relative path component"),
+            (".//x", "empty folder name"),
             ("n" * 256, "longer than 255"),
         ]
         ready = os.path.join(self.scratch.name, "ready.zip")
@@ -165,7 +168,8 @@ class MakeArchiveTest(unittest.TestCase):
     def test_packs_what_tools_write(self):
         made = os.path.join(self.scratch.name, "tools")
         subprocess.run(["bash", TOOL_ARCHIVES, made], check=True)
-        for archive in ("zip.zip", "zip-fd.zip", "zip-streamed.zip", "bsdtar.zip", "bsdtar-stored.zip", "piped.zip"):
+        for archive in ("zip.zip", "zip-fd.zip", "zip-streamed.zip", "bsdtar.zip", "bsdtar-stored.zip", "bsdtar-dot.zip",
+                        "piped.zip"):
             with self.subTest(archive=archive):
                 run = self.build(os.path.join(made, archive))
                 self.assertEqual(run.returncode, 0, run.stderr)
@@ -231,6 +235,9 @@ class MakeArchiveTest(unittest.TestCase):
             (["same.txt", "other.txt", "same.txt"], "same.txt", "holds the name 'same.txt' twice"),
             (["docs/a.txt", "docs\\a.txt"], "docs/a.txt", "the second time as 'docs\\\\a.txt'"),
             (["Uninstall.exe/"], "Uninstall.exe/", "own file 'Uninstall.exe'"),
+            (["./a.txt", "a.txt"], "./a.txt", "twice, the second time as 'a.txt'"),
+            (["./Uninstall.exe"], "./Uninstall.exe", "own file 'Uninstall.exe'"),
+            (["./clash", "clash/x.txt"], "clash/x.txt", "needs 'clash' as a folder"),
         ]
         for names, entry, reason in ready_cases:
             with self.subTest(names=names):
