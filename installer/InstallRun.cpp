@@ -39,7 +39,9 @@ struct TInstallContext {
     std::wstring Root;
     std::unique_ptr<TPayloadResource> Program;
     std::unique_ptr<TZipArchive> Archive;
-    std::vector<TInstalledItem> Listed; // the list of installed files this run wrote
+    // The earlier installation's list: only beside its files can earlier runs have left
+    // set-aside files.
+    std::vector<TInstalledItem> Earlier;
 };
 
 namespace {
@@ -191,7 +193,7 @@ void RefuseFullDisk(const std::wstring& Root, const TArchiveNeeds& Needs, uint64
 
 // The list of this run's files and folders inside the installation folder, merged with the
 // earlier installation's list.
-std::vector<TInstalledItem> InstalledItems(const TInstallContext& Run, const std::wstring& ListFile) {
+std::vector<TInstalledItem> InstalledItems(TInstallContext& Run, const std::wstring& ListFile) {
     std::vector<TInstalledItem> items;
     // The journal's paths are spelled from the root, so comparing the text suffices; a
     // normalising comparison would ask the file system about every path.
@@ -202,7 +204,8 @@ std::vector<TInstalledItem> InstalledItems(const TInstallContext& Run, const std
         }
     }
     items.push_back({InstalledFilesName, false, FileExists(ListFile)});
-    return MergeInstalledFiles(ReadInstalledFiles(ListFile), items);
+    Run.Earlier = ReadInstalledFiles(ListFile);
+    return MergeInstalledFiles(Run.Earlier, items);
 }
 
 TStepResult Prepare(TInstallContext& Run) {
@@ -269,8 +272,7 @@ TStepResult Write(TInstallContext& Run) {
     const std::wstring report = CurrentInstallReport().Text();
     Run.Journal.WriteWholeFile(JoinPath(Run.Root, ReportFileName), report.data(), report.size() * sizeof(wchar_t));
     const std::wstring list = JoinPath(Run.Root, InstalledFilesName);
-    Run.Listed = InstalledItems(Run, list);
-    const std::wstring items = L"\uFEFF" + InstalledFilesText(Run.Listed);
+    const std::wstring items = L"\uFEFF" + InstalledFilesText(InstalledItems(Run, list));
     Run.Journal.WriteWholeFile(list, items.data(), items.size() * sizeof(wchar_t));
     return {};
 }
@@ -311,21 +313,19 @@ std::wstring LeftAsideNotice(const TLeftAside& Aside) {
                             : L" The next installation or the uninstaller removes it.");
 }
 
-// What earlier runs had to leave beside the listed files goes once nothing holds it open; what
-// this run had to leave is already accounted for.
+// What earlier runs had to leave beside the earlier installation's files goes once nothing
+// holds it open; what this run had to leave is already accounted for.
 void RemoveEarlierSetAsideFiles(const TInstallContext& Run, const std::vector<TLeftAside>& ThisRun) {
+    if (Run.Earlier.empty()) {
+        return;
+    }
     try {
         const TLinkSafeFolder folder(Run.Root);
-        for (const TInstalledItem& item : Run.Listed) {
-            if (item.Folder) {
-                continue;
-            }
-            for (const std::wstring& aside : SetAsideFilesOf(folder, item.Path)) {
-                const std::wstring path = folder.PathOf(aside);
-                const auto held = [&](const TLeftAside& Left) { return SamePath(Left.Path, path); };
-                if (std::none_of(ThisRun.begin(), ThisRun.end(), held)) {
-                    RemoveEarlierSetAsideFile(folder, aside, Run.Log);
-                }
+        for (const std::wstring& aside : SetAsideFilesOf(folder, Run.Earlier)) {
+            const std::wstring path = folder.PathOf(aside);
+            const auto held = [&](const TLeftAside& Left) { return SamePath(Left.Path, path); };
+            if (std::none_of(ThisRun.begin(), ThisRun.end(), held)) {
+                RemoveEarlierSetAsideFile(folder, aside, Run.Log);
             }
         }
     } catch (const EError& error) {

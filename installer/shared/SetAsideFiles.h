@@ -5,6 +5,8 @@
 // other file.
 #pragma once
 
+#include "installer/shared/InstalledFiles.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@ class TLinkSafeFolder;
 // The name that the Number-th file set aside by the process Process takes beside Path.
 std::wstring SetAsideName(const std::wstring& Path, uint32_t Process, uint32_t Number);
 
-// The set-aside files, not folders, that lie beside the file Relative of Folder, each relative
-// to Folder. Nothing when Relative's folder cannot be read.
-std::vector<std::wstring> SetAsideFilesOf(const TLinkSafeFolder& Folder, const std::wstring& Relative);
+// The set-aside files, not folders, that lie beside the listed files of Folder, each relative to
+// Folder. Each folder is read once, however many listed files it holds; one that cannot be read
+// has none.
+std::vector<std::wstring> SetAsideFilesOf(const TLinkSafeFolder& Folder, const std::vector<TInstalledItem>& Listed);

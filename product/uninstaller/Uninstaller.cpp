@@ -271,17 +271,17 @@ bool TUninstallation::IsOwnFile(const std::wstring& Relative) const {
 }
 
 void TUninstallation::RemoveListed() {
+    // What an update had to leave beside a listed file, since a program held it open.
+    for (const std::wstring& aside : SetAsideFilesOf(*FTree, FItems)) {
+        if (FTree->Remove(aside) == TRemoval::KeptLink) {
+            FKeptLinks.push_back(aside);
+        }
+    }
     std::vector<std::wstring> folders;
     for (const TInstalledItem& item : FItems) {
         if (item.Folder) {
             folders.push_back(item.Path);
             continue;
-        }
-        // What an update had to leave beside a listed file, since a program held it open.
-        for (const std::wstring& aside : SetAsideFilesOf(*FTree, item.Path)) {
-            if (FTree->Remove(aside) == TRemoval::KeptLink) {
-                FKeptLinks.push_back(aside);
-            }
         }
         if (!IsOwnFile(item.Path) && FTree->Remove(item.Path) == TRemoval::KeptLink) {
             FKeptLinks.push_back(item.Path);
