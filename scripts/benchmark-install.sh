@@ -68,6 +68,7 @@ wine cmd /c exit >/dev/null 2>&1 </dev/null
 now() { date +%s.%N; }
 elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+minimum() { printf '%s\n' "$@" | sort -n | head -1; }
 value() { awk -v k="$1" '$1 == k { print $2 }' <<<"$2"; }
 windows() { echo "Z:${1//\//\\}"; }
 # Each measurement starts with the writes of the one before on disk.
@@ -76,6 +77,28 @@ folder='C:\FetchoraBenchmark'
 installed=$WINEPREFIX/drive_c/FetchoraBenchmark
 rounds=5
 install_times=() unzip_times=() copy_times=() uninstall_times=() ratios=() peak_private=0 peak_working_set=0
+logs="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/HalvexSoftware/Halvex Installer/Temp"
+phase_names=(outside Prepare Export Extract Write Verify commit)
+declare -A phase_times
+
+# Where a run's time went, from its log (times of day to the millisecond) and its total:
+# "outside" is the time outside the log (the process's start before its first line and its end
+# after the last), "commit" the time from the last step to the closing line.
+phases_of() { # log total_seconds
+    sed '1s/^\xef\xbb\xbf//' "$1" | tr -d '\r' | awk -v total="$2" '
+        function ms(t) { split(t, p, ":"); return ((p[1] * 60 + p[2]) * 60 + p[3]) * 1000 }
+        { t = ms($1) }
+        NR == 1 { first = t }
+        / started\.$/ { begun = t }
+        / succeeded after / { step[$4] = t - begun; last_step = t }
+        { last = t }
+        END {
+            span = last - first
+            printf "outside %d\n", total * 1000 - span
+            for (s in step) printf "%s %d\n", substr(s, 2, length(s) - 2), step[s]
+            printf "commit %d\n", last - last_step
+        }'
+}
 
 # Each measurement writes where the one of the round before was just deleted, so that each
 # finds the file system in the same state.
@@ -94,6 +117,9 @@ for round in $(seq 1 $rounds); do
     diff -r -q -x Uninstall.exe -x InstallReport.ini -x InstalledFiles.lst "$payload" "$installed" >/dev/null ||
         { echo "The installed files differ from the payload." >&2; exit 1; }
     install_times+=("$(value seconds "$install")")
+    while read -r phase ms; do
+        phase_times[$phase]+="$ms "
+    done < <(phases_of "$(ls -t "$logs"/Setup*.log | head -1)" "$(value seconds "$install")")
     peak_private=$(awk -v a="$peak_private" -v b="$(value peak_private_mib "$install")" 'BEGIN { print (b > a ? b : a) }')
     peak_working_set=$(awk -v a="$peak_working_set" -v b="$(value peak_working_set_mib "$install")" \
         'BEGIN { print (b > a ? b : a) }')
@@ -125,10 +151,14 @@ echo "payload:             $(du -sb "$payload" | cut -f1) bytes in $(find "$payl
     "archive $(stat -c %s "$archive") bytes, installer $(stat -c %s "$setup") bytes"
 echo "installer itself:    $(($(stat -c %s "$setup") - $(stat -c %s "$archive"))) bytes (Setup.exe less the payload archive)"
 echo "rounds:              installation ${install_times[*]} s; unzip ${unzip_times[*]} s; copy ${copy_times[*]} s (medians below)"
-echo "silent installation: $(median "${install_times[@]}") s (Setup.exe -silent -user, started and ended under Wine)"
-echo "native unzip:        $(median "${unzip_times[@]}") s"
+echo "silent installation: $(median "${install_times[@]}") s, at least $(minimum "${install_times[@]}") s (Setup.exe -silent -user, started and ended under Wine)"
+echo "native unzip:        $(median "${unzip_times[@]}") s, at least $(minimum "${unzip_times[@]}") s"
 echo "copy (cp -r):        $(median "${copy_times[@]}") s"
 echo "ratio to unzip:      $(median "${ratios[@]}") (median of the rounds' ratios ${ratios[*]}; goal: at most 1.3)"
 echo "installer memory:    peak private $peak_private MiB (goal: under 32), peak working set $peak_working_set MiB"
 echo "silent uninstall:    $(median "${uninstall_times[@]}") s"
+echo "installation phases (ms in each round; outside: before the log's first line and after its last):"
+for phase in "${phase_names[@]}"; do
+    [ -n "${phase_times[$phase]:-}" ] && printf '  %-9s %s\n' "$phase" "${phase_times[$phase]}"
+done
 rm -rf "$installed" "$work/out-unzip" "$work/out-copy"
