@@ -151,6 +151,20 @@ TEST_F(FXProgressTest, TheBarAndTheTrackAreCentredBandsOfThePaddedClientArea) {
     }
 }
 
+TEST_F(FXProgressTest, AfterAScaleChangeTheRectanglesFollowTheScaledPadding) {
+    FXProgress& bar = Add();
+    bar.SetAnimations(false);
+    bar.SetValue(50);
+    bar.PaddingFill().SetLeft(10);
+    bar.ChangeScale(3, 2);
+    EXPECT_EQ(bar.DrawRect().left, 15);
+    EXPECT_EQ(bar.DrawRect().right, 300);
+    // 50 % of 284, with the bar's own heights unscaled.
+    EXPECT_EQ((std::vector<LONG>{bar.FilledRect().left, bar.FilledRect().right,
+                                 bar.FilledRect().bottom - bar.FilledRect().top}),
+              (std::vector<LONG>{15, 157, 4}));
+}
+
 // Painting and colours
 
 TEST_F(FXProgressTest, EachKindDrawsItsBarColourOverTheContrastingTrackInBothThemes) {
