@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr wchar_t BoxGlyph[] = L"\xE003";
 constexpr wchar_t CheckedGlyph[] = L"\xE005";
 constexpr wchar_t FilledBoxGlyph[] = L"\xE73B";
 constexpr wchar_t MixedGlyph[] = L"\xE73C";

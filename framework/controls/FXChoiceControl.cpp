@@ -10,8 +10,6 @@ namespace {
 
 // The accent of a disabled control.
 constexpr TColor DisabledGrey = 0x808080;
-// The box glyph, whose width is the glyph column's.
-constexpr wchar_t BoxGlyph[] = L"\xE003";
 
 FXTextFlag HorizontalFlag(FXLayout Layout) {
     switch (Layout) {
