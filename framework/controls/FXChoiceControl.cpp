@@ -72,7 +72,7 @@ void FXChoiceControl::UpdateColors() {
     FDrawColors.Assign(ThemeManager().SystemColor());
     TColor accent = DisabledGrey;
     if (!Enabled()) {
-        // The system's background, not the parent's: a disabled control stands out a little.
+        // A disabled control keeps the system background, not the parent's.
         if (FGreyCaption) {
             FDrawColors.SetForeGround(DisabledGrey);
         }
