@@ -206,14 +206,15 @@ void FXScrollBox::Paint(TCanvas& Canvas) {
 }
 
 void FXScrollBox::BarChanged(FXScrollBoxScrollBar& Bar) {
+    // The offset changes before the children move: re-aligning them reads it from the client rectangle.
+    const int position = static_cast<int>(Bar.Position());
+    int& offset = &Bar == FVertical ? FPosY : FPosX;
+    const int delta = offset - position;
+    offset = position;
     if (&Bar == FVertical) {
-        const int position = static_cast<int>(Bar.Position());
-        ScrollChildren(0, FPosY - position);
-        FPosY = position;
+        ScrollChildren(0, delta);
     } else {
-        const int position = static_cast<int>(Bar.Position());
-        ScrollChildren(FPosX - position, 0);
-        FPosX = position;
+        ScrollChildren(delta, 0);
     }
     PlaceBars();
 }

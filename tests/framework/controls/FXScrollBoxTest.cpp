@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 class FXScrollBoxTest : public testing::Test {
@@ -86,6 +89,39 @@ TEST_F(FXScrollBoxTest, TwoQuickNotchesPayOutInStepsOfTwenty) {
     EXPECT_EQ(FBox->AnimY(), -25) << "the next notch starts from nothing pending";
     FBox->WheelTick();
     EXPECT_EQ(FBox->ScrollBarVert().Position(), 25);
+}
+
+TEST_F(FXScrollBoxTest, TopAlignedChildrenFollowEveryNotchAndDragWithoutGrowingTheRange) {
+    std::vector<TControl*> stack;
+    for (int i = 0; i < 3; ++i) {
+        stack.push_back(&AddChild(0, 200 * i, 100, 200));
+        stack.back()->SetAlign(TAlign::Top);
+    }
+    // 600 and 100 of room below, less the 150 - 12 in view.
+    ASSERT_EQ(FBox->ScrollBarVert().Max(), 562);
+    const auto expectPlaced = [&](const std::string& Step) {
+        EXPECT_EQ(FBox->PosY(), FBox->ScrollBarVert().Position()) << Step;
+        for (size_t i = 0; i < stack.size(); ++i) {
+            EXPECT_EQ(stack[i]->Top(), 200 * static_cast<int>(i) - FBox->PosY()) << Step << ", child " << i;
+        }
+        EXPECT_EQ(FBox->ScrollBarVert().Max(), 562) << Step;
+    };
+    for (int notch = 1; notch <= 3; ++notch) {
+        FBox->MouseWheel(-WHEEL_DELTA, 0);
+        FBox->WheelTick();
+        expectPlaced("notch " + std::to_string(notch));
+    }
+    FXScrollbar& bar = FBox->ScrollBarVert();
+    const RECT slider = bar.SliderRect();
+    const int x = (slider.left + slider.right) / 2;
+    bar.MouseDown(TMouseButton::Left, 0, x, (slider.top + slider.bottom) / 2);
+    for (const int y : {60, 110, 40}) {
+        const int before = FBox->PosY();
+        bar.MouseMove(ssLeft, x, y);
+        EXPECT_NE(FBox->PosY(), before) << "the drag moved";
+        expectPlaced("dragged to " + std::to_string(y));
+    }
+    bar.MouseUp(TMouseButton::Left, 0, x, 40);
 }
 
 TEST_F(FXScrollBoxTest, ShiftWheelWithoutAHorizontalBarScrollsVertically) {
