@@ -250,8 +250,9 @@ void FXWindowsControl::ChangeScale(int M, int D) {
 }
 
 void FXWindowsControl::ApplyScaling(float Scaling) {
-    FTextFont.SetHeight(static_cast<int>(std::lround(FTextFont.Height() * Scaling)));
+    // The padding first: the font's change re-measures the content, which reads the padding.
     FPadding.ScaleChanged(Scaling);
+    FTextFont.SetHeight(static_cast<int>(std::lround(FTextFont.Height() * Scaling)));
 }
 
 void FXWindowsControl::Resized() {

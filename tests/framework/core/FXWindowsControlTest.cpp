@@ -305,7 +305,7 @@ TEST_F(FXWindowsControlTest, ScalingScalesTheFontAndThePadding) {
     EXPECT_EQ(control.ClientRect().bottom, 36);
     control.ChangeScale(3, 2);
     EXPECT_EQ(control.Font().Height(), 33);
-    EXPECT_EQ(control.PaddingFill().Left(), 7);
+    EXPECT_EQ(control.PaddingFill().Left(), 8) << "7.5 rounds";
     EXPECT_EQ(control.PaddingFill().Bottom(), 6);
     EXPECT_EQ(control.Buffer().Width(), 150) << "the buffer follows the size";
 }
