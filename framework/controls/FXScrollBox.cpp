@@ -193,7 +193,13 @@ RECT FXScrollBox::ClientRect() const {
 }
 
 void FXScrollBox::ChangeScale(int M, int D) {
+    // The children scale with their scrolled places; the offsets scale before the re-alignment
+    // reads them, and the bars follow without moving the children again.
+    FPosX = MulDiv(FPosX, M, D);
+    FPosY = MulDiv(FPosY, M, D);
     TWinControl::ChangeScale(M, D);
+    FHorizontal->SetPosition(FPosX);
+    FVertical->SetPosition(FPosY);
     // The bars were scaled as children after the box placed them for its new size.
     UpdateBars();
 }

@@ -124,6 +124,34 @@ TEST_F(FXScrollBoxTest, TopAlignedChildrenFollowEveryNotchAndDragWithoutGrowingT
     bar.MouseUp(TMouseButton::Left, 0, x, 40);
 }
 
+TEST_F(FXScrollBoxTest, ADpiChangeWhileScrolledScalesTheOffsetsAndTheBarsWithTheChildren) {
+    std::vector<TControl*> stack;
+    for (int i = 0; i < 3; ++i) {
+        stack.push_back(&AddChild(0, 200 * i, 100, 200));
+        stack.back()->SetAlign(TAlign::Top);
+    }
+    TControl& loose = AddChild(20, 700, 40, 40);
+    FBox->SetWheelAnimation(false);
+    FBox->MouseWheel(-WHEEL_DELTA, 0);
+    FBox->MouseWheel(-WHEEL_DELTA, 0);
+    ASSERT_EQ(FBox->PosY(), 50);
+    const auto expectScrolledBy = [&](int Offset, int Unit, const char* Step) {
+        EXPECT_EQ(FBox->PosY(), Offset) << Step;
+        EXPECT_EQ(FBox->ScrollBarVert().Position(), Offset) << Step;
+        for (size_t i = 0; i < stack.size(); ++i) {
+            EXPECT_EQ(stack[i]->Top(), Unit * static_cast<int>(i) - Offset) << Step << ", child " << i;
+        }
+        EXPECT_EQ(loose.Top(), Unit * 7 / 2 - Offset) << Step << ", the child placed by hand";
+    };
+    FForm->ScaleBy(144, 96);
+    expectScrolledBy(75, 300, "at 150 %");
+    FBox->ScrollBarVert().SetPosition(0);
+    expectScrolledBy(0, 300, "scrolled back at 150 %");
+    FBox->ScrollBarVert().SetPosition(75);
+    FForm->ScaleBy(96, 144);
+    expectScrolledBy(50, 200, "back at 100 %");
+}
+
 TEST_F(FXScrollBoxTest, ShiftWheelWithoutAHorizontalBarScrollsVertically) {
     AddChild(0, 0, 100, 600);
     ASSERT_FALSE(FBox->ScrollBarHorz().Visible());
