@@ -53,6 +53,8 @@ FXScrollBox::FXScrollBox(TOwnerArg AOwner)
     FWheelTimer->SetOnTimer([this](TPersistent*) { WheelTick(); });
     FVertical = &Create<FXScrollBoxScrollBar>(*this, FXOrientation::Vertical);
     FHorizontal = &Create<FXScrollBoxScrollBar>(*this, FXOrientation::Horizontal);
+    FVertical->SetTag(0);
+    FHorizontal->SetTag(1);
     for (FXScrollBoxScrollBar* bar : {FVertical, FHorizontal}) {
         bar->SetParent(this);
         bar->SetOnChange([this, bar](TPersistent*) { BarChanged(*bar); });
@@ -297,6 +299,9 @@ void FXScrollBox::Resized() {
 
 void FXScrollBox::Loaded() {
     TWinControl::Loaded();
+    // The layout's children came after the bars, which must not disappear beneath them.
+    FVertical->BringToFront();
+    FHorizontal->BringToFront();
     UpdateBars();
 }
 

@@ -195,6 +195,23 @@ TEST_F(FXScrollBoxTest, TheRangesFollowTheChildrenWithoutBeingAsked) {
     EXPECT_FALSE(FBox->ScrollBarHorz().Visible());
 }
 
+TEST_F(FXScrollBoxTest, AfterItsLayoutIsReadTheTaggedBarsAreInFrontOfTheChildren) {
+    FForm->HandleNeeded();
+    FBox->BeginLoading();
+    AddChild(0, 0, 150, 600);
+    AddChild(0, 0, 400, 100);
+    FBox->EndLoading();
+    const int count = FBox->ControlCount();
+    ASSERT_EQ(count, 4);
+    EXPECT_EQ(FBox->Controls(count - 2), &FBox->ScrollBarVert());
+    EXPECT_EQ(FBox->Controls(count - 1), &FBox->ScrollBarHorz());
+    const HWND top = GetWindow(FBox->Handle(), GW_CHILD);
+    EXPECT_EQ(top, FBox->ScrollBarHorz().Handle());
+    EXPECT_EQ(GetWindow(top, GW_HWNDNEXT), FBox->ScrollBarVert().Handle());
+    EXPECT_EQ(FBox->ScrollBarVert().Tag(), 0);
+    EXPECT_EQ(FBox->ScrollBarHorz().Tag(), 1);
+}
+
 TEST_F(FXScrollBoxTest, DestroyAllFreesEveryChildButTheBars) {
     auto& outer = FForm->Create<FXPanel>();
     outer.SetBounds(0, 0, 100, 600);
