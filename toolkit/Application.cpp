@@ -12,7 +12,7 @@
 
 namespace {
 
-TApplication* Instance = nullptr;
+std::atomic<TApplication*> Instance = nullptr;
 
 // Messages of the application's hidden window.
 constexpr UINT WM_SYNCHRONIZE = WM_APP + 1;
@@ -38,12 +38,14 @@ TApplication::TApplication()
         throw EOSError(GetLastError(), L"(creating the application's event)");
     }
     FSync.Window = FWindow.Handle();
+    FSync.MainThreadId = FMainThreadId;
     FHintFactory = [] { return MakeComponent<THintWindow>(); };
     FHintTimer = MakeComponent<TTimer>();
     FHintTimer->SetEnabled(false);
     FHintTimer->SetOnTimer([this](TPersistent*) { HintTimerTick(); });
-    if (Instance == nullptr) {
-        Instance = this;
+    TApplication* none = nullptr;
+    if (Instance.compare_exchange_strong(none, this)) {
+        CurrentSync = &FSync;
     }
 }
 
@@ -52,9 +54,8 @@ TApplication::~TApplication() {
     DestroyComponents();
     FHintWindow.reset();
     FHintTimer.reset();
-    if (Instance == this) {
-        Instance = nullptr;
-    }
+    TApplication* self = this;
+    Instance.compare_exchange_strong(self, nullptr);
     std::lock_guard lock(FSync.Lock);
     FSync.Closed = true;
     FSync.Window = nullptr;
@@ -68,11 +69,14 @@ const TPropertyTable& TApplication::StaticProperties() {
     return Table;
 }
 
+std::atomic<TApplication::TSyncState*> TApplication::CurrentSync = nullptr;
+
 TApplication& Application() {
-    if (Instance == nullptr) {
+    TApplication* application = Instance;
+    if (application == nullptr) {
         throw EError(L"The application object has not been made.");
     }
-    return *Instance;
+    return *application;
 }
 
 TApplication* CurrentApplication() noexcept {
@@ -257,8 +261,8 @@ void TApplication::HandleCurrentException() noexcept {
 }
 
 void ReportCurrentException() noexcept {
-    if (Instance != nullptr) {
-        Instance->HandleCurrentException();
+    if (TApplication* application = Instance) {
+        application->HandleCurrentException();
         return;
     }
     try {
@@ -275,23 +279,35 @@ void ReportCurrentException() noexcept {
 }
 
 void TApplication::Synchronize(const std::function<void()>& Proc) {
-    if (InMainThread()) {
+    HandOff(FSync, Proc);
+}
+
+void TApplication::SynchronizeWithCurrent(const std::function<void()>& Proc) {
+    TSyncState* sync = CurrentSync;
+    if (sync == nullptr) {
+        throw EError(L"The application object has not been made.");
+    }
+    HandOff(*sync, Proc);
+}
+
+void TApplication::HandOff(TSyncState& Sync, const std::function<void()>& Proc) {
+    if (GetCurrentThreadId() == Sync.MainThreadId) {
         Proc();
         return;
     }
     TSyncRequest request{&Proc, nullptr, false};
     {
-        std::unique_lock lock(FSync.Lock);
-        if (FSync.Closed) {
+        std::unique_lock lock(Sync.Lock);
+        if (Sync.Closed) {
             // The program is ending; nobody will run the call (see TSyncState).
-            FSync.Done.wait(lock, [] { return false; });
+            Sync.Done.wait(lock, [] { return false; });
         }
-        FSync.Queue.push_back(&request);
-        SetEvent(FSync.Event.get());
+        Sync.Queue.push_back(&request);
+        SetEvent(Sync.Event.get());
         // The message wakes a UI thread that sits in a message loop (its own or a modal one);
         // the event wakes one that waits in WaitFor.
-        PostMessageW(FSync.Window, WM_SYNCHRONIZE, 0, 0);
-        FSync.Done.wait(lock, [&request] { return request.Done; });
+        PostMessageW(Sync.Window, WM_SYNCHRONIZE, 0, 0);
+        Sync.Done.wait(lock, [&request] { return request.Done; });
     }
     if (request.Error) {
         std::rethrow_exception(request.Error);

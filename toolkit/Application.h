@@ -107,6 +107,10 @@ public:
     // application object has ended, a worker's call never runs and never returns: the program
     // is ending, and the forms such calls would touch are gone.
     void Synchronize(const std::function<void()>& Proc);
+    // The same with the current application, for worker threads: they reach only what the hand-off
+    // keeps for good, never the application object, which may be gone at program end. EError
+    // when no application object was ever made.
+    static void SynchronizeWithCurrent(const std::function<void()>& Proc);
     // Runs the queued calls on the UI thread; true when there were any.
     bool CheckSynchronize();
     // Waits until Object is signalled or Timeout (ms) has passed; true when signalled. On the
@@ -133,7 +137,11 @@ private:
         TUniqueKernelHandle Event; // set while calls are queued
         HWND Window = nullptr;     // the hidden window; null once the application has ended
         bool Closed = false;
+        DWORD MainThreadId = 0;
     };
+    static void HandOff(TSyncState& Sync, const std::function<void()>& Proc);
+    // The hand-off of the application Application() returns, kept after its end.
+    static std::atomic<TSyncState*> CurrentSync;
     bool UtilityMessage(UINT Message);
     void Dispatch(const MSG& Message);
     void HintTimerTick();

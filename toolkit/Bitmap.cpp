@@ -141,6 +141,17 @@ const uint8_t* TBitmap::ScanLine(int Row) const {
 }
 
 void TBitmap::Blend(HDC Target, const RECT& Dest, uint8_t Opacity) const {
+    const bool flipX = Dest.right < Dest.left;
+    const bool flipY = Dest.bottom < Dest.top;
+    if (flipX || flipY) {
+        // AlphaBlend refuses negative extents: blend a mirrored copy into the upright rectangle.
+        TBitmap mirrored;
+        MirrorInto(mirrored, flipX, flipY);
+        const RECT upright{std::min(Dest.left, Dest.right), std::min(Dest.top, Dest.bottom),
+                           std::max(Dest.left, Dest.right), std::max(Dest.top, Dest.bottom)};
+        mirrored.Blend(Target, upright, Opacity);
+        return;
+    }
     BLENDFUNCTION blend{AC_SRC_OVER, 0, Opacity, 0};
     if (!Transparent()) {
         AlphaBlend(Target, Dest.left, Dest.top, Dest.right - Dest.left, Dest.bottom - Dest.top, FDC.get(), 0, 0,
@@ -158,6 +169,22 @@ void TBitmap::Blend(HDC Target, const RECT& Dest, uint8_t Opacity) const {
     AssignToBitmap(copy);
     copy.SetAlphaFormat(TAlphaFormat::afPremultiplied);
     copy.Blend(Target, Dest, Opacity);
+}
+
+void TBitmap::MirrorInto(TBitmap& Target, bool FlipX, bool FlipY) const {
+    Target.FAlphaFormat = FAlphaFormat;
+    Target.Recreate(FWidth, FHeight, FPixelFormat);
+    // Drawing on the section may still sit in the thread's GDI batch.
+    GdiFlush();
+    const int pixel = BytesPerPixel();
+    for (int y = 0; y < FHeight; ++y) {
+        const uint8_t* source = ScanLine(FlipY ? FHeight - 1 - y : y);
+        uint8_t* target = Target.ScanLine(y);
+        for (int x = 0; x < FWidth; ++x) {
+            const int from = FlipX ? FWidth - 1 - x : x;
+            std::memcpy(target + x * pixel, source + from * pixel, pixel);
+        }
+    }
 }
 
 void TBitmap::Draw(TCanvas& Canvas, const RECT& Dest) const {

@@ -54,6 +54,8 @@ public:
 private:
     void Recreate(int Width, int Height, TPixelFormat Format);
     void Blend(HDC Target, const RECT& Dest, uint8_t Opacity) const;
+    // Target becomes a copy of this bitmap, mirrored across, upside down or both.
+    void MirrorInto(TBitmap& Target, bool FlipX, bool FlipY) const;
 
     int FWidth = 0;
     int FHeight = 0;

@@ -272,6 +272,18 @@ POINT TControl::ScreenToClient(POINT Point) const {
     return {Point.x - origin.x, Point.y - origin.y};
 }
 
+void TControl::BringToFront() {
+    if (FParent != nullptr) {
+        FParent->MoveInZOrder(this, true);
+    }
+}
+
+void TControl::SendToBack() {
+    if (FParent != nullptr) {
+        FParent->MoveInZOrder(this, false);
+    }
+}
+
 void TControl::ChangeScale(int M, int D) {
     FMargins.ChangeScale(M, D);
     FConstraints.ChangeScale(M, D);

@@ -66,6 +66,11 @@ public:
     void SetCursor(TCursor Value) { FCursor = Value; }
     bool MouseInControl() const noexcept { return FMouseInControl; }
 
+    // Moves the control to the top or the bottom of its parent's z-order (and so of the
+    // parent's alignment order).
+    void BringToFront();
+    void SendToBack();
+
     // Asks for a repaint of the control's area.
     virtual void Invalidate();
     // Paints at once what is due.

@@ -12,7 +12,8 @@
 
 namespace {
 
-using TJson = nlohmann::json;
+// Keeps the members in the order the file gives them: a setter may depend on a property set before it.
+using TJson = nlohmann::ordered_json;
 
 template <typename T> TComponent& Make(TComponent& Owner) {
     return Owner.Create<T>();
@@ -186,7 +187,7 @@ private:
                 throw;
             } catch (const EError& error) {
                 Fail(Where + L"." + info->Name, error.Message());
-            } catch (const nlohmann::json::exception&) {
+            } catch (const TJson::exception&) {
                 Fail(Where + L"." + info->Name, L"the value is not of the property's kind.");
             }
         }

@@ -44,7 +44,7 @@ void TThread::Run() noexcept {
         // Nobody is left to look at the error of a thread that frees itself.
         const std::exception_ptr error = FFatalException;
         try {
-            Application().Synchronize([error] {
+            TApplication::SynchronizeWithCurrent([error] {
                 try {
                     std::rethrow_exception(error);
                 } catch (...) {
@@ -88,5 +88,5 @@ void TThread::WaitUntilFinished() {
 }
 
 void TThread::Synchronize(const std::function<void()>& Proc) {
-    Application().Synchronize(Proc);
+    TApplication::SynchronizeWithCurrent(Proc);
 }

@@ -44,7 +44,7 @@ protected:
     bool Terminated() const noexcept { return FTerminated; }
     // WaitFor for destructors: returns at once on the thread itself and when not running.
     void WaitUntilFinished();
-    // Runs Proc on the UI thread and waits for it (Application().Synchronize).
+    // Runs Proc on the UI thread and waits for it (TApplication::SynchronizeWithCurrent).
     void Synchronize(const std::function<void()>& Proc);
 
 private:

@@ -99,6 +99,22 @@ void TWinControl::InsertControl(TControl* Control) {
     Realign();
 }
 
+void TWinControl::MoveInZOrder(TControl* Control, bool ToFront) {
+    const auto found = std::find(FControls.begin(), FControls.end(), Control);
+    if (found == FControls.end()) {
+        return;
+    }
+    FControls.erase(found);
+    FControls.insert(ToFront ? FControls.end() : FControls.begin(), Control);
+    if (!Control->Windowed()) {
+        Control->Invalidate();
+    } else if (auto* windowed = static_cast<TWinControl*>(Control); windowed->HandleAllocated()) {
+        SetWindowPos(windowed->Handle(), ToFront ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    Realign();
+}
+
 void TWinControl::RemoveControl(TControl* Control) {
     const auto found = std::find(FControls.begin(), FControls.end(), Control);
     if (found == FControls.end()) {

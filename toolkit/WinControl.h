@@ -103,6 +103,7 @@ private:
     friend class TControl;
     void InsertControl(TControl* Control);
     void RemoveControl(TControl* Control);
+    void MoveInZOrder(TControl* Control, bool ToFront);
     // Takes Value and hands it on to the children that inherit their colour.
     void ChangeColor(TColor Value);
     void ApplyAnchors(int OldWidth, int OldHeight);

@@ -404,14 +404,23 @@ void FXButton::InteractionStateChanged(FXControlState AState) {
         FAnimating = true;
         FAnimationPosition = 0;
     }
-    FXWindowsControl::InteractionStateChanged(AState);
-    if (blend) {
-        StartBlend();
+    try {
+        FXWindowsControl::InteractionStateChanged(AState);
+        if (blend) {
+            StartBlend();
+        }
+    } catch (...) {
+        // No blend runs that would clear the mark.
+        if (blend) {
+            FAnimating = false;
+        }
+        throw;
     }
 }
 
 void FXButton::StartBlend() {
-    auto* blend = new TIntAni(true, akIn, afkLinear, 0, 255, nullptr, nullptr);
+    auto owned = std::make_unique<TIntAni>(true, akIn, afkLinear, 0, 255, nullptr, nullptr);
+    TIntAni* blend = owned.get();
     blend->SetDuration(10);
     blend->SetStep(10);
     blend->SetOnSync([self = FSelf, blend](int32_t) {
@@ -420,7 +429,13 @@ void FXButton::StartBlend() {
             blend->Terminate();
             return;
         }
-        button->BlendStep(blend->Percent());
+        try {
+            button->BlendStep(blend->Percent());
+        } catch (...) {
+            // The failed step ends the blend before its OnDone.
+            button->FAnimating = false;
+            throw;
+        }
     });
     blend->SetOnDone([self = FSelf] {
         if (*self != nullptr && !(*self)->Destroying()) {
@@ -428,6 +443,7 @@ void FXButton::StartBlend() {
         }
     });
     blend->Start();
+    owned.release(); // it frees itself at the end
 }
 
 void FXButton::BlendStep(double Percent) {

@@ -40,6 +40,12 @@ void FXLayoutControl::UpdateTheme(bool) {
     Invalidate();
 }
 
+void FXLayoutControl::ApplyScaling(float Scaling) {
+    FXWindowsControl::ApplyScaling(Scaling);
+    // The content was placed while the control took its new size, from the padding before scaling.
+    UpdateRects();
+}
+
 void FXLayoutControl::LoadThemeColors() {
     ThemeManager().LoadColorSet(FDrawColors);
     if (FCustomColors.Enabled()) {

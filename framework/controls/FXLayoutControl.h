@@ -33,6 +33,8 @@ protected:
     // Places the content in the client area by the two layouts.
     virtual void UpdateRects() = 0;
 
+    void ApplyScaling(float Scaling) override;
+
     FXCompleteColorSet& ResolvedColors() noexcept { return FDrawColors; }
     // The theme's colours for the current theme, or the custom ones while they are enabled.
     void LoadThemeColors();

@@ -53,6 +53,8 @@ FXScrollBox::FXScrollBox(TOwnerArg AOwner)
     FWheelTimer->SetOnTimer([this](TPersistent*) { WheelTick(); });
     FVertical = &Create<FXScrollBoxScrollBar>(*this, FXOrientation::Vertical);
     FHorizontal = &Create<FXScrollBoxScrollBar>(*this, FXOrientation::Horizontal);
+    FVertical->SetTag(0);
+    FHorizontal->SetTag(1);
     for (FXScrollBoxScrollBar* bar : {FVertical, FHorizontal}) {
         bar->SetParent(this);
         bar->SetOnChange([this, bar](TPersistent*) { BarChanged(*bar); });
@@ -193,7 +195,13 @@ RECT FXScrollBox::ClientRect() const {
 }
 
 void FXScrollBox::ChangeScale(int M, int D) {
+    // The children scale with their scrolled places; the offsets scale before the re-alignment
+    // reads them, and the bars follow without moving the children again.
+    FPosX = MulDiv(FPosX, M, D);
+    FPosY = MulDiv(FPosY, M, D);
     TWinControl::ChangeScale(M, D);
+    FHorizontal->SetPosition(FPosX);
+    FVertical->SetPosition(FPosY);
     // The bars were scaled as children after the box placed them for its new size.
     UpdateBars();
 }
@@ -206,14 +214,15 @@ void FXScrollBox::Paint(TCanvas& Canvas) {
 }
 
 void FXScrollBox::BarChanged(FXScrollBoxScrollBar& Bar) {
+    // The offset changes before the children move: re-aligning them reads it from the client rectangle.
+    const int position = static_cast<int>(Bar.Position());
+    int& offset = &Bar == FVertical ? FPosY : FPosX;
+    const int delta = offset - position;
+    offset = position;
     if (&Bar == FVertical) {
-        const int position = static_cast<int>(Bar.Position());
-        ScrollChildren(0, FPosY - position);
-        FPosY = position;
+        ScrollChildren(0, delta);
     } else {
-        const int position = static_cast<int>(Bar.Position());
-        ScrollChildren(FPosX - position, 0);
-        FPosX = position;
+        ScrollChildren(delta, 0);
     }
     PlaceBars();
 }
@@ -290,6 +299,9 @@ void FXScrollBox::Resized() {
 
 void FXScrollBox::Loaded() {
     TWinControl::Loaded();
+    // The layout's children came after the bars, which must not disappear beneath them.
+    FVertical->BringToFront();
+    FHorizontal->BringToFront();
     UpdateBars();
 }
 

@@ -164,6 +164,11 @@ void FXScrollbar::SetCustomScrollbarSize(int Value) {
 void FXScrollbar::SetEnableButtons(bool Value) {
     if (Value != FEnableButtons) {
         FEnableButtons = Value;
+        // The pointer can no longer be over a button that is gone.
+        if (!Value) {
+            FContains1 = false;
+            FContains2 = false;
+        }
         UpdateRects();
         Invalidate();
     }

@@ -142,11 +142,6 @@ void FXTextBox::ComponentCreated() {
     ApplyAutoSize();
 }
 
-void FXTextBox::ApplyScaling(float Scaling) {
-    FXWindowsControl::ApplyScaling(Scaling);
-    UpdateRects();
-}
-
 void FXTextBox::Resized() {
     ApplyAutoSize();
     UpdateRects();

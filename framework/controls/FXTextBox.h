@@ -47,7 +47,6 @@ protected:
     void PaintBuffer() override;
     void FontUpdate() override;
     void ComponentCreated() override;
-    void ApplyScaling(float Scaling) override;
     void Resized() override;
 
     void UpdateColors() override;

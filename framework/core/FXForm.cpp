@@ -38,6 +38,24 @@ protected:
     }
 };
 
+// Holds the form's window-update lock until it ends, unless told to leave it locked.
+class TWindowUpdateScope {
+public:
+    explicit TWindowUpdateScope(FXForm& Form) : FForm(Form) { FForm.SetWindowUpdateLocked(true); }
+    ~TWindowUpdateScope() {
+        if (!FKeep) {
+            FForm.SetWindowUpdateLocked(false);
+        }
+    }
+    TWindowUpdateScope(const TWindowUpdateScope&) = delete;
+    TWindowUpdateScope& operator=(const TWindowUpdateScope&) = delete;
+    void Keep() noexcept { FKeep = true; }
+
+private:
+    FXForm& FForm;
+    bool FKeep = false;
+};
+
 } // namespace
 
 FXForm::FXForm(TOwnerArg AOwner)
@@ -96,7 +114,7 @@ void FXForm::CreateSmoke() {
 }
 
 void FXForm::UpdateTheme(bool UpdateChildren) {
-    SetWindowUpdateLocked(true);
+    TWindowUpdateScope lock(*this);
     if (FCustomColors.Enabled()) {
         FDrawColors.SetBackGround(GetColorForTheme(FCustomColors, FXColorKind::Background));
         FDrawColors.SetForeGround(GetColorForTheme(FCustomColors, FXColorKind::Foreground));
@@ -125,8 +143,8 @@ void FXForm::UpdateTheme(bool UpdateChildren) {
         UpdateOwnedThemes(*this, UpdateChildren);
     }
     // A fade lets the window update at each of its steps.
-    if (!animated) {
-        SetWindowUpdateLocked(false);
+    if (animated) {
+        lock.Keep();
     }
 }
 
@@ -138,7 +156,7 @@ void FXForm::StartThemeFade(TColor Previous) {
         const auto form = alive.lock();
         return form && (*form)->FFadeGeneration == generation ? *form : nullptr;
     };
-    auto* fade = new TIntAni(
+    auto fade = std::make_unique<TIntAni>(
         true, akIn, afkLinear, 25, 100,
         [current, Previous](int32_t Value) {
             if (FXForm* form = current()) {
@@ -152,15 +170,15 @@ void FXForm::StartThemeFade(TColor Previous) {
         });
     fade->SetDuration(200);
     fade->SetStep(6);
-    fade->Start(); // frees itself at the end
+    fade->Start();
+    fade.release(); // it frees itself at the end
 }
 
 void FXForm::FadeStep(TColor Previous, int32_t Value) {
-    SetWindowUpdateLocked(true);
+    const TWindowUpdateScope lock(*this);
     SetColor(ColorBlend(Previous, FDrawColors.BackGround(), static_cast<uint8_t>(Value)));
     ColorTitlebar(Color(), FDrawColors.ForeGround());
     Invalidate();
-    SetWindowUpdateLocked(false);
 }
 
 void FXForm::FadeDone() {

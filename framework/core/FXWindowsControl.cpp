@@ -42,18 +42,34 @@ const TBitmap* FrameworkFace(const TControl& Control) {
     return face != nullptr ? &face->Buffer() : nullptr;
 }
 
+namespace {
+
+// The control's place in its parent's z-order (0 is bottom-most). Siblings may have different
+// owners, so their places among their owners' components say nothing about which lies above.
+int ZOrderPosition(const TControl& Control) {
+    const TWinControl* parent = Control.Parent();
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        if (parent->Controls(i) == &Control) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
 void InvalidateSeeThroughAbove(const TControl& Control, bool AnyPosition) {
     TWinControl* parent = Control.Parent();
     if (parent == nullptr) {
         return;
     }
-    const int position = Control.ComponentIndex();
+    const int position = ZOrderPosition(Control);
     for (int i = 0; i < parent->ControlCount(); ++i) {
         auto* sibling = dynamic_cast<FXWindowsControl*>(parent->Controls(i));
         if (sibling == nullptr || sibling == &Control || !sibling->Transparent() || !Overlap(*sibling, Control)) {
             continue;
         }
-        if (AnyPosition || sibling->ComponentIndex() > position) {
+        if (AnyPosition || i > position) {
             sibling->Invalidate();
         }
     }
@@ -158,11 +174,12 @@ void FXWindowsControl::DrawBackground(TBitmap& Background) {
     if (!FTransparent || Parent() == nullptr) {
         return;
     }
-    const int position = ComponentIndex();
+    // Only the siblings beneath, bottom-most first.
+    const int position = ZOrderPosition(*this);
     const RECT own = BoundsRect();
-    for (int i = 0; i < Parent()->ControlCount(); ++i) {
+    for (int i = 0; i < position; ++i) {
         TControl* sibling = Parent()->Controls(i);
-        if (sibling == this || !sibling->Visible() || sibling->ComponentIndex() >= position) {
+        if (!sibling->Visible()) {
             continue;
         }
         const TBitmap* face = FrameworkFace(*sibling);
@@ -250,8 +267,9 @@ void FXWindowsControl::ChangeScale(int M, int D) {
 }
 
 void FXWindowsControl::ApplyScaling(float Scaling) {
-    FTextFont.SetHeight(static_cast<int>(std::lround(FTextFont.Height() * Scaling)));
+    // The padding first: the font's change re-measures the content, which reads the padding.
     FPadding.ScaleChanged(Scaling);
+    FTextFont.SetHeight(static_cast<int>(std::lround(FTextFont.Height() * Scaling)));
 }
 
 void FXWindowsControl::Resized() {

@@ -52,7 +52,8 @@ RECT FXPadding::ApplyTo(const RECT& ARect) const {
 
 void FXPadding::ScaleChanged(float Scaling) {
     const auto scale = [Scaling](int32_t Value) {
-        return static_cast<int32_t>(std::trunc(static_cast<double>(Value) * Scaling));
+        // Rounded, so that a change of scale and its reverse end where they began.
+        return static_cast<int32_t>(std::lround(static_cast<double>(Value) * Scaling));
     };
     FLeft = scale(FLeft);
     FTop = scale(FTop);

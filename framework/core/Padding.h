@@ -31,7 +31,7 @@ public:
     RECT ApplyTo(const RECT& ARect) const;
     int32_t PadWidth() const noexcept { return FLeft + FRight; }
     int32_t PadHeight() const noexcept { return FTop + FBottom; }
-    // Each side multiplied and truncated, for a new monitor scale; nobody is notified.
+    // Each side multiplied and rounded, for a new monitor scale; nobody is notified.
     void ScaleChanged(float Scaling);
 
 private:

@@ -1,4 +1,5 @@
 #include "toolkit/Control.h"
+#include "toolkit/Form.h"
 #include "toolkit/WinControl.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,50 @@ TEST(ControlLayout, ControlAtPosFindsTheTopMostThatTakesTheMouse) {
     top.SetVisible(false);
     EXPECT_EQ(parent.ControlAtPos({30, 30}), &bottom);
     EXPECT_THROW(parent.SetParent(&parent), EComponentError);
+}
+
+TEST(ControlLayout, BringToFrontAndSendToBackMoveTheControlItsWindowAndItsTurnInTheAlignment) {
+    auto form = MakeComponent<TForm>();
+    form->SetBorderStyle(TFormBorderStyle::None);
+    form->SetBounds(100, 100, 200, 200);
+    std::vector<TWinControl*> stack;
+    for (const wchar_t* name : {L"First", L"Second", L"Third"}) {
+        auto& control = form->Create<TWinControl>();
+        control.SetName(name);
+        control.SetBounds(0, 0, 50, 20);
+        control.SetAlign(TAlign::Top);
+        control.SetParent(form.get());
+        stack.push_back(&control);
+    }
+    TControl& windowless = AddControl(*form, L"Windowless", TAlign::None, 10, 10);
+    form->HandleNeeded();
+    // Z-order as the controls list it (bottom first) and the windows as the system lists them (top first).
+    const auto controls = [&] {
+        std::vector<TControl*> order;
+        for (int i = 0; i < form->ControlCount(); ++i) {
+            order.push_back(form->Controls(i));
+        }
+        return order;
+    };
+    const auto windows = [&] {
+        std::vector<HWND> order;
+        for (HWND child = GetWindow(form->Handle(), GW_CHILD); child != nullptr;
+             child = GetWindow(child, GW_HWNDNEXT)) {
+            order.push_back(child);
+        }
+        return order;
+    };
+    stack[0]->BringToFront();
+    EXPECT_EQ(controls(), (std::vector<TControl*>{stack[1], stack[2], &windowless, stack[0]}));
+    EXPECT_EQ(windows().front(), stack[0]->Handle());
+    ExpectBounds(*form, {{L"Second", {0, 0, 200, 20}}, {L"Third", {0, 20, 200, 40}}, {L"First", {0, 40, 200, 60}}});
+
+    stack[2]->SendToBack();
+    windowless.SendToBack();
+    EXPECT_EQ(controls(), (std::vector<TControl*>{&windowless, stack[2], stack[1], stack[0]}));
+    EXPECT_EQ(windows().front(), stack[0]->Handle());
+    EXPECT_EQ(windows().back(), stack[2]->Handle());
+    EXPECT_EQ(stack[2]->Top(), 0) << "first in the alignment";
 }
 
 } // namespace

@@ -27,6 +27,12 @@ public:
                 .Binary(
                     L"Data", [](const TPictureControl& C) { return C.Data; },
                     [](TPictureControl& C, const std::vector<uint8_t>& Value) { C.Data = Value; })
+                .Integer(
+                    L"Zoom", [](const TPictureControl&) { return 0; },
+                    [](TPictureControl& C, int Value) { C.Log.push_back(L"zoom " + std::to_wstring(Value)); })
+                .Integer(
+                    L"Angle", [](const TPictureControl&) { return 0; },
+                    [](TPictureControl& C, int Value) { C.Log.push_back(L"angle " + std::to_wstring(Value)); })
                 .Build();
         return Table;
     }
@@ -146,6 +152,16 @@ TEST_F(LayoutReaderTest, ABadLayoutFailsWithAMessageThatNamesWhatIsWrong) {
                   .find(L"Broken"),
               std::wstring::npos)
         << "the layout is named";
+}
+
+TEST_F(LayoutReaderTest, PropertiesAreSetInTheOrderTheLayoutGivesThem) {
+    auto form = MakeComponent<TForm>();
+    ReadLayout(*form, R"({"class":"TForm","components":[{"class":"TPictureControl","name":"Dial",
+                   "properties":{"Zoom":2,"Angle":90}}]})",
+               L"Ordered", FHandlers);
+    const auto* dial = dynamic_cast<const TPictureControl*>(form->FindComponent(L"Dial"));
+    ASSERT_NE(dial, nullptr);
+    EXPECT_EQ(dial->Log, (std::vector<std::wstring>{L"zoom 2", L"angle 90", L"loaded, picture 0 wide, buddy none"}));
 }
 
 TEST_F(LayoutReaderTest, AMissingLayoutResourceIsNamed) {

@@ -40,6 +40,12 @@ std::string RectText(const RECT& R) {
            std::to_string(R.bottom) + ")";
 }
 
+// Color at Opacity over white.
+TColor OverWhite(TColor Color, uint8_t Opacity) {
+    const auto channel = [Opacity](int Value) { return (Value * Opacity + 255 * (255 - Opacity)) / 255; };
+    return MakeColor(channel(GetRValue(Color)), channel(GetGValue(Color)), channel(GetBValue(Color)));
+}
+
 // Paints Image onto a white bitmap of its size.
 std::unique_ptr<TBitmap> Painted(CImage& Image) {
     auto target = std::make_unique<TBitmap>(Image.Width(), Image.Height());
@@ -99,16 +105,39 @@ TEST(CImage, FlipsMirrorThePictureInItsRectangle) {
         {false, true, Green, Blue},
         {true, true, Yellow, Red},
     };
-    for (const Case& c : cases) {
-        CImage image;
-        image.SetBounds(0, 0, 100, 60);
-        image.SetDrawMode(TDrawMode::Stretch);
-        image.Picture().SetGraphic(Quadrants(20, 12));
-        image.SetFlipX(c.FlipX);
-        image.SetFlipY(c.FlipY);
-        const auto target = Painted(image);
-        EXPECT_PRED3(ColorNear, PixelAt(*target, 20, 12), c.TopLeft, 2) << c.FlipX << c.FlipY;
-        EXPECT_PRED3(ColorNear, PixelAt(*target, 80, 48), c.BottomRight, 2) << c.FlipX << c.FlipY;
+    // The blended path (GIF settings on) takes a picture with alpha or an opacity below 255.
+    struct Path {
+        const char* Name;
+        bool Blended;
+        bool Alpha;
+        uint8_t Opacity;
+    };
+    const Path paths[] = {
+        {"drawn", false, false, 255},
+        {"blended with alpha", true, true, 255},
+        {"blended at half opacity", true, false, 128},
+    };
+    for (const Path& path : paths) {
+        for (const Case& c : cases) {
+            CImage image;
+            image.SetBounds(0, 0, 100, 60);
+            image.SetDrawMode(TDrawMode::Stretch);
+            auto picture = Quadrants(20, 12);
+            if (path.Alpha) {
+                picture->SetPixelFormat(TPixelFormat::pf32bit);
+                picture->SetAlphaFormat(TAlphaFormat::afDefined);
+            }
+            image.Picture().SetGraphic(std::move(picture));
+            image.GifSettings().SetEnable(path.Blended);
+            image.SetOpacity(path.Opacity);
+            image.SetFlipX(c.FlipX);
+            image.SetFlipY(c.FlipY);
+            const auto target = Painted(image);
+            const std::string name =
+                std::string(path.Name) + (c.FlipX ? ", across" : "") + (c.FlipY ? ", upright" : "");
+            EXPECT_PRED3(ColorNear, PixelAt(*target, 20, 12), OverWhite(c.TopLeft, path.Opacity), 3) << name;
+            EXPECT_PRED3(ColorNear, PixelAt(*target, 80, 48), OverWhite(c.BottomRight, path.Opacity), 3) << name;
+        }
     }
 }
 

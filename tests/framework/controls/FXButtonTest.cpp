@@ -2,6 +2,7 @@
 
 #include "framework/core/ThemeManager.h"
 #include "sysutil/ColorUtils.h"
+#include "sysutil/Exceptions.h"
 #include "sysutil/Handles.h"
 #include "sysutil/Seams.h"
 #include "toolkit/AccessibleProbe.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -587,24 +589,85 @@ TEST_F(FXButtonTest, ScalingWidensTheDecorationAndTheMargin) {
 
 // Freeing
 
+// A button that, once its free has begun, runs WhileFreed while it is still whole, and reports
+// every repaint asked of it meanwhile.
+class TDoomedButton : public FXButton {
+public:
+    using FXButton::FXButton;
+    void Invalidate() override {
+        if (FInWhileFreed && OnRepaintWhileFreed) {
+            OnRepaintWhileFreed();
+        }
+        FXButton::Invalidate();
+    }
+    std::function<void()> WhileFreed;
+    std::function<void()> OnRepaintWhileFreed;
+
+protected:
+    void BeforeDestruction() override {
+        if (WhileFreed) {
+            FInWhileFreed = true;
+            WhileFreed();
+            FInWhileFreed = false;
+        }
+        FXButton::BeforeDestruction();
+    }
+
+private:
+    bool FInWhileFreed = false;
+};
+
 TEST_F(FXButtonTest, FreeingAButtonDuringItsHoverBlendReachesNothingFreed) {
-    FXButton& doomed = Add({10, 10, 150, 45});
+    auto& doomed = FForm->Create<TDoomedButton>();
+    doomed.SetBounds(10, 10, 140, 35);
+    doomed.SetParent(FForm.get());
     FXButton& witness = Add({10, 60, 150, 95});
     doomed.SetAnimation(true);
     witness.SetAnimation(true);
-    int paintsAfterFree = 0;
-    bool freed = false;
-    doomed.SetOnPaintBuffer([&](TPersistent*) { paintsAfterFree += freed ? 1 : 0; });
+    int repaintsWhileFreed = 0;
+    doomed.OnRepaintWhileFreed = [&] { ++repaintsWhileFreed; };
+    // Both blends run equally long; the witness's end shows the other one has run out too, all
+    // of its steps served while the button was being freed.
+    doomed.WhileFreed = [&] { PumpUntil([&] { return !witness.Animating(); }); };
     FForm->Show();
     doomed.SetState(FXControlState::Hover);
     witness.SetState(FXControlState::Hover);
     ASSERT_TRUE(doomed.Animating());
     doomed.Free();
-    freed = true;
-    // Both blends run equally long; the witness's end shows the other one has run out too.
-    ASSERT_TRUE(PumpUntil([&] { return !witness.Animating(); }));
-    PumpUntil([] { return false; }, 100);
-    EXPECT_EQ(paintsAfterFree, 0);
+    EXPECT_FALSE(witness.Animating());
+    EXPECT_EQ(repaintsWhileFreed, 0) << "no step of the blend reached the button";
+}
+
+TEST_F(FXButtonTest, ABlendThatFailsToPaintLeavesTheButtonFreeToBlendAgain) {
+    std::vector<std::wstring> reports;
+    const TMessageOverride messages([&](const std::wstring&, const std::wstring& Text, UINT) {
+        reports.push_back(Text);
+        return IDOK;
+    });
+    FXButton& button = Add();
+    button.SetAnimation(true);
+    bool fail = false;
+    button.SetOnPaintBuffer([&](TPersistent*) {
+        if (fail) {
+            throw EError(L"The button could not be painted.");
+        }
+    });
+    FForm->Show();
+
+    fail = true;
+    EXPECT_THROW(button.SetState(FXControlState::Hover), EError) << "the repaint of the change itself";
+    EXPECT_FALSE(button.Animating());
+
+    fail = false;
+    button.SetState(FXControlState::None);
+    ASSERT_TRUE(button.Animating());
+    fail = true;
+    ASSERT_TRUE(PumpUntil([&] { return !reports.empty(); })) << "a step of the blend";
+    EXPECT_EQ(reports.front(), L"The button could not be painted.");
+    fail = false;
+    EXPECT_FALSE(button.Animating());
+    button.SetState(FXControlState::Hover);
+    EXPECT_TRUE(button.Animating()) << "the next change blends again";
 }
 
 } // namespace

@@ -60,9 +60,21 @@ TEST_F(FXIconViewTest, TheIconSquareIsScaledAndPlacedByTheLayouts) {
         FView->SetScale(c.Scale);
         FView->SetLayoutHorizontal(c.Horizontal);
         FView->SetLayoutVertical(c.Vertical);
-        FView->UpdateTheme(false);
         EXPECT_EQ(Edges(FView->IconRect()), Edges(c.Expected)) << c.Size.cx << "x" << c.Size.cy;
     }
+}
+
+TEST_F(FXIconViewTest, TheIconSquareFollowsTheScaledPaddingThroughDpiChanges) {
+    FView->SetBounds(0, 0, 60, 40);
+    FView->PaddingFill().SetRight(5);
+    FView->SetLayoutHorizontal(FXLayout::Ending);
+    const std::vector<LONG> before = Edges(FView->IconRect());
+    ASSERT_EQ(before, Edges({15, 0, 55, 40}));
+    FForm->ScaleBy(144, 96);
+    // 90 × 60 with 8 pixels of padding on the right.
+    EXPECT_EQ(Edges(FView->IconRect()), Edges({22, 0, 82, 60}));
+    FForm->ScaleBy(96, 144);
+    EXPECT_EQ(Edges(FView->IconRect()), before);
 }
 
 TEST_F(FXIconViewTest, TheGlyphIsDrawnInTheForegroundAndGreyWhileDisabled) {

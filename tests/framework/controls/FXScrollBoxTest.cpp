@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 class FXScrollBoxTest : public testing::Test {
@@ -88,6 +91,67 @@ TEST_F(FXScrollBoxTest, TwoQuickNotchesPayOutInStepsOfTwenty) {
     EXPECT_EQ(FBox->ScrollBarVert().Position(), 25);
 }
 
+TEST_F(FXScrollBoxTest, TopAlignedChildrenFollowEveryNotchAndDragWithoutGrowingTheRange) {
+    std::vector<TControl*> stack;
+    for (int i = 0; i < 3; ++i) {
+        stack.push_back(&AddChild(0, 200 * i, 100, 200));
+        stack.back()->SetAlign(TAlign::Top);
+    }
+    // 600 and 100 of room below, less the 150 - 12 in view.
+    ASSERT_EQ(FBox->ScrollBarVert().Max(), 562);
+    const auto expectPlaced = [&](const std::string& Step) {
+        EXPECT_EQ(FBox->PosY(), FBox->ScrollBarVert().Position()) << Step;
+        for (size_t i = 0; i < stack.size(); ++i) {
+            EXPECT_EQ(stack[i]->Top(), 200 * static_cast<int>(i) - FBox->PosY()) << Step << ", child " << i;
+        }
+        EXPECT_EQ(FBox->ScrollBarVert().Max(), 562) << Step;
+    };
+    for (int notch = 1; notch <= 3; ++notch) {
+        FBox->MouseWheel(-WHEEL_DELTA, 0);
+        FBox->WheelTick();
+        expectPlaced("notch " + std::to_string(notch));
+    }
+    FXScrollbar& bar = FBox->ScrollBarVert();
+    const RECT slider = bar.SliderRect();
+    const int x = (slider.left + slider.right) / 2;
+    bar.MouseDown(TMouseButton::Left, 0, x, (slider.top + slider.bottom) / 2);
+    for (const int y : {60, 110, 40}) {
+        const int before = FBox->PosY();
+        bar.MouseMove(ssLeft, x, y);
+        EXPECT_NE(FBox->PosY(), before) << "the drag moved";
+        expectPlaced("dragged to " + std::to_string(y));
+    }
+    bar.MouseUp(TMouseButton::Left, 0, x, 40);
+}
+
+TEST_F(FXScrollBoxTest, ADpiChangeWhileScrolledScalesTheOffsetsAndTheBarsWithTheChildren) {
+    std::vector<TControl*> stack;
+    for (int i = 0; i < 3; ++i) {
+        stack.push_back(&AddChild(0, 200 * i, 100, 200));
+        stack.back()->SetAlign(TAlign::Top);
+    }
+    TControl& loose = AddChild(20, 700, 40, 40);
+    FBox->SetWheelAnimation(false);
+    FBox->MouseWheel(-WHEEL_DELTA, 0);
+    FBox->MouseWheel(-WHEEL_DELTA, 0);
+    ASSERT_EQ(FBox->PosY(), 50);
+    const auto expectScrolledBy = [&](int Offset, int Unit, const char* Step) {
+        EXPECT_EQ(FBox->PosY(), Offset) << Step;
+        EXPECT_EQ(FBox->ScrollBarVert().Position(), Offset) << Step;
+        for (size_t i = 0; i < stack.size(); ++i) {
+            EXPECT_EQ(stack[i]->Top(), Unit * static_cast<int>(i) - Offset) << Step << ", child " << i;
+        }
+        EXPECT_EQ(loose.Top(), Unit * 7 / 2 - Offset) << Step << ", the child placed by hand";
+    };
+    FForm->ScaleBy(144, 96);
+    expectScrolledBy(75, 300, "at 150 %");
+    FBox->ScrollBarVert().SetPosition(0);
+    expectScrolledBy(0, 300, "scrolled back at 150 %");
+    FBox->ScrollBarVert().SetPosition(75);
+    FForm->ScaleBy(96, 144);
+    expectScrolledBy(50, 200, "back at 100 %");
+}
+
 TEST_F(FXScrollBoxTest, ShiftWheelWithoutAHorizontalBarScrollsVertically) {
     AddChild(0, 0, 100, 600);
     ASSERT_FALSE(FBox->ScrollBarHorz().Visible());
@@ -129,6 +193,23 @@ TEST_F(FXScrollBoxTest, TheRangesFollowTheChildrenWithoutBeingAsked) {
     child.SetParent(nullptr);
     EXPECT_EQ(FBox->ScrollBarVert().Max(), 0) << "removed";
     EXPECT_FALSE(FBox->ScrollBarHorz().Visible());
+}
+
+TEST_F(FXScrollBoxTest, AfterItsLayoutIsReadTheTaggedBarsAreInFrontOfTheChildren) {
+    FForm->HandleNeeded();
+    FBox->BeginLoading();
+    AddChild(0, 0, 150, 600);
+    AddChild(0, 0, 400, 100);
+    FBox->EndLoading();
+    const int count = FBox->ControlCount();
+    ASSERT_EQ(count, 4);
+    EXPECT_EQ(FBox->Controls(count - 2), &FBox->ScrollBarVert());
+    EXPECT_EQ(FBox->Controls(count - 1), &FBox->ScrollBarHorz());
+    const HWND top = GetWindow(FBox->Handle(), GW_CHILD);
+    EXPECT_EQ(top, FBox->ScrollBarHorz().Handle());
+    EXPECT_EQ(GetWindow(top, GW_HWNDNEXT), FBox->ScrollBarVert().Handle());
+    EXPECT_EQ(FBox->ScrollBarVert().Tag(), 0);
+    EXPECT_EQ(FBox->ScrollBarHorz().Tag(), 1);
 }
 
 TEST_F(FXScrollBoxTest, DestroyAllFreesEveryChildButTheBars) {

@@ -153,6 +153,19 @@ TEST_F(FXScrollbarTest, HoldingAButtonStepsAtOnceThenRepeats) {
     EXPECT_EQ(FBar->Position(), 2);
 }
 
+TEST_F(FXScrollbarTest, WithoutButtonsAPressWhereOneWasDragsInsteadOfStepping) {
+    FBar->SetBounds(0, 0, 12, 225);
+    const RECT down = FBar->Button2();
+    const int x = (down.left + down.right) / 2;
+    const int y = (down.top + down.bottom) / 2;
+    FBar->MouseMove({}, x, y);
+    FBar->SetEnableButtons(false);
+    FBar->MouseDown(TMouseButton::Left, {}, x, y);
+    EXPECT_TRUE(FBar->Dragging());
+    EXPECT_FALSE(FBar->Repeating());
+    FBar->MouseUp(TMouseButton::Left, {}, x, y);
+}
+
 TEST_F(FXScrollbarTest, DraggingPlacesTheSliderCentreUnderThePointer) {
     FBar->SetBounds(0, 0, 12, 236);
     FBar->SetPageSize(50);

@@ -47,6 +47,32 @@ TEST_F(FXTextBoxTest, AutoSizeWithoutWrappingTakesTheTextAndPaddingEvenBeyondThe
     EXPECT_EQ(FBox->Height(), empty.cy + 5);
 }
 
+TEST_F(FXTextBoxTest, AnAutoSizedBoxKeepsTextAndPaddingThroughDpiChangesAndEndsWhereItBegan) {
+    FXPadding& padding = FBox->PaddingFill();
+    padding.SetLeft(3);
+    padding.SetRight(5);
+    padding.SetTop(1);
+    padding.SetBottom(3);
+    const std::wstring text = L"Choose where to install";
+    FBox->SetCaption(text);
+    const RECT before = FBox->BoundsRect();
+    const int fontHeight = FBox->Font().Height();
+
+    FForm->ScaleBy(144, 96);
+    const SIZE extent = Extent(text);
+    EXPECT_EQ(padding.PadWidth(), 5 + 8) << "4.5 and 7.5 round";
+    EXPECT_EQ(padding.PadHeight(), 2 + 5);
+    EXPECT_EQ(FBox->Width(), extent.cx + padding.PadWidth()) << "the text is not clipped";
+    EXPECT_EQ(FBox->Height(), extent.cy + padding.PadHeight());
+
+    FForm->ScaleBy(96, 144);
+    EXPECT_EQ(FBox->Font().Height(), fontHeight);
+    EXPECT_EQ(padding.PadWidth(), 8);
+    EXPECT_EQ(padding.PadHeight(), 4);
+    const RECT after = FBox->BoundsRect();
+    EXPECT_TRUE(EqualRect(&before, &after) != FALSE) << "no drift";
+}
+
 TEST_F(FXTextBoxTest, WrappedTextKeepsToTheMaximumWidthAndGrowsInHeight) {
     FBox->Constraints().SetMaxWidth(120);
     FBox->SetWordWrap(true);

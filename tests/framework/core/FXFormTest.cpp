@@ -2,6 +2,8 @@
 #include "framework/core/FXTooltip.h"
 #include "framework/core/ThemeManager.h"
 #include "sysutil/ColorUtils.h"
+#include "sysutil/Exceptions.h"
+#include "sysutil/Seams.h"
 #include "toolkit/TestMessagePump.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +26,9 @@ public:
         });
     }
     void Invalidate() override {
+        if (FailPaint) {
+            throw EError(L"The form could not be painted.");
+        }
         if (Colors.empty() || Colors.back() != Color()) {
             Colors.push_back(Color());
         }
@@ -33,6 +38,7 @@ public:
     std::vector<TColor> Colors;
     std::vector<FXThemeType> Changes;
     bool SawDark = false;
+    bool FailPaint = false;
 };
 
 // A child control that logs the form's notifications and answers them with Answer.
@@ -51,6 +57,25 @@ protected:
         return TWinControl::WindowProc(Message, WParam, LParam);
     }
 };
+
+// An owned themed component whose re-theme fails.
+class TFailingThemed : public TComponent, public FXControl {
+public:
+    explicit TFailingThemed(TOwnerArg AOwner) : TComponent(AOwner) {}
+    bool IsContainer() const override { return false; }
+    void UpdateTheme(bool) override { throw EError(L"The child could not be re-themed."); }
+    TColor Background() const override { return 0; }
+};
+
+// Whether the system's window-update lock is free, as another form finds it.
+bool SystemLockFree() {
+    auto other = MakeComponent<TRecordingForm>();
+    other->HandleNeeded();
+    other->SetWindowUpdateLocked(true);
+    const bool free = other->WindowUpdateLocked();
+    other->SetWindowUpdateLocked(false);
+    return free;
+}
 
 class FXFormTest : public testing::Test {
 protected:
@@ -120,6 +145,42 @@ TEST_F(FXFormTest, AFormFreedDuringItsFadesIsNeverReachedAgain) {
     other->SetWindowUpdateLocked(true);
     EXPECT_TRUE(other->WindowUpdateLocked()) << "the freed form left no window locked";
     other->SetWindowUpdateLocked(false);
+}
+
+TEST_F(FXFormTest, AReThemeThatFailsLeavesNoWindowLocked) {
+    for (const bool shown : {false, true}) {
+        for (const bool inChild : {false, true}) {
+            const std::string name = std::string(shown ? "shown" : "hidden") + (inChild ? ", child" : ", handler");
+            auto form = MakeComponent<TRecordingForm>();
+            shown ? form->Show() : form->HandleNeeded();
+            if (inChild) {
+                form->Create<TFailingThemed>();
+            } else {
+                form->SetOnThemeChange(
+                    [](TPersistent*, FXThemeType, bool, TColor) { throw EError(L"The handler failed."); });
+            }
+            EXPECT_THROW(form->UpdateTheme(true), EError) << name;
+            EXPECT_FALSE(form->WindowUpdateLocked()) << name;
+            EXPECT_TRUE(SystemLockFree()) << name;
+        }
+    }
+}
+
+TEST_F(FXFormTest, AFadeStepThatFailsLeavesNoWindowLocked) {
+    std::vector<std::wstring> reports;
+    const TMessageOverride messages([&](const std::wstring&, const std::wstring& Text, UINT) {
+        reports.push_back(Text);
+        return IDOK;
+    });
+    auto form = MakeComponent<TRecordingForm>();
+    form->Show();
+    form->FailPaint = true;
+    ThemeManager().SetDarkThemeMode(FXDarkSetting::ForceDark);
+    ASSERT_TRUE(PumpUntil([&] { return !reports.empty(); }));
+    EXPECT_EQ(reports.front(), L"The form could not be painted.");
+    form->FailPaint = false;
+    EXPECT_FALSE(form->WindowUpdateLocked());
+    EXPECT_TRUE(SystemLockFree());
 }
 
 TEST_F(FXFormTest, SmokeOnOffOnWaitsForTheFadeOutThenShowsTheOverlayAgain) {

@@ -250,6 +250,33 @@ TEST_F(FXWindowsControlTest, ASeeThroughControlShowsFrameworkSiblingsBeneathAndI
     EXPECT_EQ(PixelAt(upper.Buffer(), 100, 20), Gray);
 }
 
+TEST_F(FXWindowsControlTest, SiblingsOfDifferentOwnersAreBeneathOrAboveByTheirPlaceOnTheParent) {
+    // The upper control is first among its own owner's components, the lower one is not.
+    auto otherOwner = MakeComponent<TComponent>();
+    Add<TFaceControl>({300, 300, 310, 310});
+    auto& lower = Add<TFaceControl>({0, 0, 90, 30}, Red);
+    lower.SetColor(Blue);
+    auto& upper = otherOwner->Create<TFaceControl>(NoFace);
+    upper.SetBounds(0, 0, 90, 30);
+    upper.SetColor(Gray);
+    upper.SetParent(FForm.get());
+    FForm->Show();
+    ASSERT_TRUE(PumpUntil([&] { return GetUpdateRect(upper.Handle(), nullptr, FALSE) == FALSE; }));
+
+    upper.Invalidate();
+    EXPECT_EQ(PixelAt(upper.Buffer(), 45, 15), Red) << "the lower face shows through";
+    const int upperFaces = upper.FacesDrawn;
+    const int lowerFaces = lower.FacesDrawn;
+    // Screen paints: each copies its buffer and refreshes what lies above.
+    InvalidateRect(lower.Handle(), nullptr, FALSE);
+    UpdateWindow(lower.Handle());
+    EXPECT_EQ(upper.FacesDrawn, upperFaces + 1) << "the paint beneath refreshes the control above";
+    InvalidateRect(upper.Handle(), nullptr, FALSE);
+    UpdateWindow(upper.Handle());
+    EXPECT_EQ(lower.FacesDrawn, lowerFaces) << "and never the reverse";
+    upper.SetParent(nullptr);
+}
+
 TEST_F(FXWindowsControlTest, PaintingTheLowerControlRefreshesTheUpperOneNeverTheReverse) {
     auto& lower = Add<TFaceControl>({0, 0, 100, 100});
     auto& upper = Add<TFaceControl>({50, 50, 150, 150});
@@ -305,7 +332,7 @@ TEST_F(FXWindowsControlTest, ScalingScalesTheFontAndThePadding) {
     EXPECT_EQ(control.ClientRect().bottom, 36);
     control.ChangeScale(3, 2);
     EXPECT_EQ(control.Font().Height(), 33);
-    EXPECT_EQ(control.PaddingFill().Left(), 7);
+    EXPECT_EQ(control.PaddingFill().Left(), 8) << "7.5 rounds";
     EXPECT_EQ(control.PaddingFill().Bottom(), 6);
     EXPECT_EQ(control.Buffer().Width(), 150) << "the buffer follows the size";
 }

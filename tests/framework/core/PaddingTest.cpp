@@ -37,7 +37,7 @@ TEST(Padding, ShrinksARectangleBySide) {
     EXPECT_EQ(padding.PadHeight(), 6);
 }
 
-TEST(Padding, ScalingTruncatesAndNotifiesNobody) {
+TEST(Padding, ScalingRoundsSoThatAChangeAndItsReverseEndWhereTheyBeganAndNotifiesNobody) {
     TThemedOwner owner;
     FXPadding padding(&owner);
     padding.SetLeft(5);
@@ -49,7 +49,9 @@ TEST(Padding, ScalingTruncatesAndNotifiesNobody) {
     owner.Updates.clear();
 
     padding.ScaleChanged(1.5f);
-    EXPECT_TRUE(SameRect(padding.ApplyTo({0, 0, 0, 0}), {7, 7, -7, 7})) << "7.5 and -7.5 truncate toward zero";
+    EXPECT_TRUE(SameRect(padding.ApplyTo({0, 0, 0, 0}), {8, 8, -8, 8})) << "7.5 and -7.5 round away from zero";
+    padding.ScaleChanged(96.0f / 144.0f);
+    EXPECT_TRUE(SameRect(padding.ApplyTo({0, 0, 0, 0}), {5, 5, -5, 5}));
     EXPECT_TRUE(owner.Updates.empty());
     EXPECT_EQ(changes, 0);
 }
