@@ -4,8 +4,6 @@
 #include "installer/InstallerState.h"
 #include "sysutil/FileSystem.h"
 
-#include <fstream>
-#include <sstream>
 
 void ResetInstallerState() {
     App = AppOptions{};
@@ -134,18 +132,6 @@ void DeleteRegistryKey(HKEY Hive, const std::wstring& Key) {
         RegCloseKey(key);
         RegDeleteKeyExW(Hive, Key.c_str(), KEY_WOW64_64KEY, 0);
     }
-}
-
-void WriteTextFile(const std::wstring& FileName, const std::string& Content) {
-    std::ofstream file(FileName.c_str(), std::ios::binary);
-    file << Content;
-}
-
-std::string ReadTextFile(const std::wstring& FileName) {
-    std::ifstream file(FileName.c_str(), std::ios::binary);
-    std::stringstream content;
-    content << file.rdbuf();
-    return content.str();
 }
 
 std::wstring ReadProfileKey(const std::wstring& FileName, const std::wstring& Section, const std::wstring& Key) {

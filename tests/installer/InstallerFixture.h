@@ -68,8 +68,6 @@ void ExpectRegistryValues(HKEY Hive, const std::wstring& Key, const std::vector<
 void WriteRegistryString(HKEY Hive, const std::wstring& Key, const std::wstring& Name, const std::wstring& Value);
 void DeleteRegistryKey(HKEY Hive, const std::wstring& Key);
 
-void WriteTextFile(const std::wstring& FileName, const std::string& Content);
-std::string ReadTextFile(const std::wstring& FileName);
 // GetPrivateProfileStringW of one key; "<missing>" when it is absent.
 std::wstring ReadProfileKey(const std::wstring& FileName, const std::wstring& Section, const std::wstring& Key);
 // Checks that every key of the profile file has its value.

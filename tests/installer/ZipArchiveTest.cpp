@@ -1,5 +1,6 @@
 #include "installer/ZipArchive.h"
 #include "installer/InstallJournal.h"
+#include "support/TestFiles.h"
 #include "sysutil/Exceptions.h"
 #include "sysutil/Handles.h"
 #include "sysutil/Utf8.h"
@@ -11,7 +12,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -122,19 +122,6 @@ std::string NoiseBytes(size_t Size, uint32_t Seed) {
     return data;
 }
 
-void WriteFileBytes(const fs::path& Path, const std::string& Bytes) {
-    std::ofstream out(Path, std::ios::binary | std::ios::trunc);
-    out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
-    if (!out) {
-        throw std::runtime_error("cannot write " + Path.string());
-    }
-}
-
-std::string ReadFileBytes(const fs::path& Path) {
-    std::ifstream in(Path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Extracts the archive read in place from Bytes; a failure undoes everything it wrote.
 void Extract(const std::string& Bytes, const fs::path& Target, const TExtractProgressEvent& Progress = nullptr) {
     TInstallJournal journal;
@@ -202,11 +189,11 @@ TEST(ZipArchive, ExtractsStoredAndDeflatedEntriesWithFoldersAndTimes) {
               (std::set<std::wstring>{L"readme.txt", L"bin/", L"bin/random.bin", L"bin/stored.bin", L"docs/",
                                       L"docs/deep/", L"docs/deep/nested/", L"docs/deep/nested/\u00FCber \u20AC.txt",
                                       L"zero.txt", L"empty/", L"\u00FCber-cp437.txt"}));
-    EXPECT_EQ(ReadFileBytes(target / L"readme.txt"), text);
-    EXPECT_TRUE(ReadFileBytes(target / L"bin/random.bin") == big);
-    EXPECT_TRUE(ReadFileBytes(target / L"bin/stored.bin") == stored);
-    EXPECT_EQ(ReadFileBytes(target / L"docs/deep/nested/\u00FCber \u20AC.txt"), "utf-8 name");
-    EXPECT_EQ(ReadFileBytes(target / L"\u00FCber-cp437.txt"), "cp437 name");
+    EXPECT_EQ(FileBytes(target / L"readme.txt"), text);
+    EXPECT_TRUE(FileBytes(target / L"bin/random.bin") == big);
+    EXPECT_TRUE(FileBytes(target / L"bin/stored.bin") == stored);
+    EXPECT_EQ(FileBytes(target / L"docs/deep/nested/\u00FCber \u20AC.txt"), "utf-8 name");
+    EXPECT_EQ(FileBytes(target / L"\u00FCber-cp437.txt"), "cp437 name");
     EXPECT_EQ(fs::file_size(target / L"zero.txt"), 0u);
     EXPECT_EQ(LastWriteTime(target / L"readme.txt"), 1262304000);
     EXPECT_EQ(LastWriteTime(target / L"bin/random.bin"), 1500000000);
@@ -247,16 +234,16 @@ TEST(ZipArchive, ReplacesExistingFilesAndKeepsOthers) {
     failing[failing.find("corrupt stored data")] ^= 0x20;
     EXPECT_NE(ErrorOf([&] { Extract(failing, target); }).find(L"CRC-32"), std::wstring::npos);
     EXPECT_EQ(Tree(target), before);
-    EXPECT_EQ(ReadFileBytes(target / L"a.txt"), "an older and much longer content");
+    EXPECT_EQ(FileBytes(target / L"a.txt"), "an older and much longer content");
     EXPECT_EQ(GetFileAttributesW((target / L"a.txt").c_str()) & FILE_ATTRIBUTE_READONLY,
               DWORD(FILE_ATTRIBUTE_READONLY));
-    EXPECT_EQ(ReadFileBytes(target / L"sub/b.txt"), "old b");
+    EXPECT_EQ(FileBytes(target / L"sub/b.txt"), "old b");
 
     Extract(BuildArchive({{"a.txt", "new a"}, {"sub/b.txt", "new b", ZIP_CM_STORE}}), target);
 
-    EXPECT_EQ(ReadFileBytes(target / L"a.txt"), "new a");
-    EXPECT_EQ(ReadFileBytes(target / L"sub/b.txt"), "new b");
-    EXPECT_EQ(ReadFileBytes(target / L"keep.txt"), "not in the archive");
+    EXPECT_EQ(FileBytes(target / L"a.txt"), "new a");
+    EXPECT_EQ(FileBytes(target / L"sub/b.txt"), "new b");
+    EXPECT_EQ(FileBytes(target / L"keep.txt"), "not in the archive");
     EXPECT_EQ(Tree(target), before) << "the replaced files kept aside are gone";
 }
 
@@ -287,14 +274,14 @@ TEST(ZipArchive, KeepsRoomForASetAsideNameOnlyWhereAFileIsReplaced) {
         const std::string archive = BuildArchive({{name, "the new file"}});
         if (c.Refusal == nullptr) {
             Extract(archive, target);
-            EXPECT_EQ(ReadFileBytes(path), "the new file");
+            EXPECT_EQ(FileBytes(path), "the new file");
         } else {
             const std::wstring message = ErrorOf([&] { Extract(archive, target); });
             EXPECT_NE(message.find(L"would get a path of " + std::to_wstring(c.Length) + L" characters"),
                       std::wstring::npos)
                 << message;
             EXPECT_NE(message.find(c.Refusal), std::wstring::npos) << message;
-            EXPECT_EQ(ReadFileBytes(path), c.Replaces ? "the earlier file" : "");
+            EXPECT_EQ(FileBytes(path), c.Replaces ? "the earlier file" : "(unreadable)");
         }
         DeleteFileW(path.c_str());
     }
@@ -398,7 +385,7 @@ TEST(ZipArchive, ExtractsNamesAfterALeadingDotSlashIntoTheFolderItself) {
     std::optional<TExtractProgress> last;
     Extract(zip, target, [&](const TExtractProgress& p) { last = p; });
     EXPECT_EQ(Tree(target), (std::set<std::wstring>{L"docs/", L"docs/a.txt", Utf8ToWide(longest)}));
-    EXPECT_EQ(ReadFileBytes(target / Utf8ToWide(longest)), "the longest");
+    EXPECT_EQ(FileBytes(target / Utf8ToWide(longest)), "the longest");
     ASSERT_TRUE(last);
     EXPECT_EQ(last->EntriesDone, 3u) << "the folder itself is nothing to extract";
     EXPECT_EQ(last->EntryCount, 3u);
@@ -604,7 +591,7 @@ TEST(ZipArchive, ReadsZip64Archives) {
     // Every size and offset of this fixture is in the ZIP64 fields only (fixtures/make-zip64.py).
     TTestFolder work;
     const fs::path fixture = fs::path(FETCHORA_SOURCE_DIR) / L"tests/installer/fixtures/zip64.zip";
-    const std::string bytes = ReadFileBytes(fixture);
+    const std::string bytes = FileBytes(fixture);
     TZipArchive archive(bytes.data(), bytes.size());
     EXPECT_EQ(archive.EntryCount(), 2u);
     TInstallJournal journal;
@@ -615,8 +602,8 @@ TEST(ZipArchive, ReadsZip64Archives) {
     for (int i = 0; i < 40; ++i) {
         hello += "Hello from a ZIP64 archive.\r\n";
     }
-    EXPECT_EQ(ReadFileBytes(work / L"target/zip64/hello.txt"), hello);
-    EXPECT_EQ(ReadFileBytes(work / L"target/zip64/deeper/second.txt"), "second entry\r\n");
+    EXPECT_EQ(FileBytes(work / L"target/zip64/hello.txt"), hello);
+    EXPECT_EQ(FileBytes(work / L"target/zip64/deeper/second.txt"), "second entry\r\n");
     // The archive holds 2021-06-15 10:20:30 as local time.
     std::tm local{};
     local.tm_year = 121;
@@ -733,7 +720,7 @@ TEST(ZipArchive, ChecksLocalHeadersAgainstTheCentralDirectory) {
         const fs::path target = work / Utf8ToWide(c.What);
         if (c.Message == nullptr) {
             Extract(zip, target);
-            EXPECT_TRUE(ReadFileBytes(target / L"second.bin") == DamagedData) << c.What;
+            EXPECT_TRUE(FileBytes(target / L"second.bin") == DamagedData) << c.What;
         } else {
             EXPECT_EQ(ErrorOf([&] { Extract(zip, target); }), c.Message) << c.What;
             EXPECT_FALSE(fs::exists(target)) << c.What;
@@ -757,12 +744,12 @@ TEST(ZipArchive, InstallsWhatToolsWriteByteForByte) {
         SCOPED_TRACE(WideToUtf8(c.Archive));
         const fs::path source = made / c.Source;
         const fs::path target = work / c.Archive;
-        Extract(ReadFileBytes(made / c.Archive), target);
+        Extract(FileBytes(made / c.Archive), target);
         const std::set<std::wstring> names = Tree(source);
         ASSERT_EQ(Tree(target), names);
         for (const std::wstring& name : names) {
             if (name.back() != L'/') {
-                EXPECT_TRUE(ReadFileBytes(target / name) == ReadFileBytes(source / name)) << WideToUtf8(name);
+                EXPECT_TRUE(FileBytes(target / name) == FileBytes(source / name)) << WideToUtf8(name);
             }
         }
     }
@@ -781,7 +768,7 @@ TEST(ZipArchive, FailsOnTargetsItCannotWriteAndLeavesThem) {
         const std::wstring message = ErrorOf([&] { Extract(BuildArchive({{"locked.txt", "new"}}), target); });
         EXPECT_EQ(message.rfind(L"The archive entry 'locked.txt' could not be written to '", 0), 0u) << message;
     }
-    EXPECT_EQ(ReadFileBytes(target / L"locked.txt"), "in use");
+    EXPECT_EQ(FileBytes(target / L"locked.txt"), "in use");
 
     const std::wstring message = ErrorOf([&] { Extract(BuildArchive({{"folder.txt", "new"}}), target); });
     EXPECT_EQ(message.rfind(L"The archive entry 'folder.txt' could not be written to '", 0), 0u) << message;

@@ -38,6 +38,3 @@ private:
     std::wstring FPath;
     std::vector<std::wstring> FHostLinks;
 };
-
-// The whole content of a file, or "(unreadable)".
-std::string FileBytes(const std::wstring& Path);
