@@ -9,6 +9,7 @@
 #include "installer/PayloadResource.h"
 #include "installer/RunConsole.h"
 #include "installer/shared/InstalledFiles.h"
+#include "support/RegistryValueGuard.h"
 #include "support/ScratchFolder.h"
 #include "support/TestFiles.h"
 #include "sysutil/Exceptions.h"
@@ -410,21 +411,7 @@ TEST_F(InstallSteps, AFailedUpdateLeavesTheEarlierInstallationWhole) {
 // The machine's list of deletions due at the next restart, put back as it was at the end.
 class TPendingDeletions {
 public:
-    TPendingDeletions() : FEarlier(Read()) {}
-    ~TPendingDeletions() {
-        TUniqueKey key;
-        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, SessionManager, 0, KEY_SET_VALUE, key.put()) != ERROR_SUCCESS) {
-            return;
-        }
-        if (FEarlier) {
-            RegSetValueExW(key.get(), Value, 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(FEarlier->data()),
-                           static_cast<DWORD>(FEarlier->size() * sizeof(wchar_t)));
-        } else {
-            RegDeleteValueW(key.get(), Value);
-        }
-    }
-    TPendingDeletions(const TPendingDeletions&) = delete;
-    TPendingDeletions& operator=(const TPendingDeletions&) = delete;
+    TPendingDeletions() : FEarlier(HKEY_LOCAL_MACHINE, SessionManager, Value) {}
 
     // Whether Path is to be deleted: its name in the system's form, then an empty target.
     static bool Holds(const std::wstring& Path) {
@@ -459,7 +446,7 @@ private:
         return list;
     }
 
-    std::optional<std::wstring> FEarlier;
+    const TRegistryValueGuard FEarlier;
 };
 
 // What updates set aside beside File ("<file>.old-<process>-<number>").

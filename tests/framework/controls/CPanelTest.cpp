@@ -1,6 +1,6 @@
 #include "framework/controls/CPanel.h"
 
-#include "sysutil/ThemeValuesGuard.h"
+#include "support/ThemeValuesGuard.h"
 #include "toolkit/PixelProbe.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 #include "framework/core/FXControl.h"
 #include "framework/core/IconFont.h"
 #include "support/TestFiles.h"
+#include "support/ThemeValuesGuard.h"
 #include "sysutil/Handles.h"
-#include "sysutil/ThemeValuesGuard.h"
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
 
