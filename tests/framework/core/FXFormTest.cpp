@@ -1,8 +1,8 @@
 #include "framework/core/FXForm.h"
 #include "framework/core/FXTooltip.h"
 #include "framework/core/ThemeManager.h"
+#include "support/TestMessagePump.h"
 #include "sysutil/ColorUtils.h"
-#include "toolkit/TestMessagePump.h"
 
 #include <gtest/gtest.h>
 
