@@ -2,8 +2,6 @@
 
 #include "installer/InstallSteps.h"
 #include "installer/InstallerState.h"
-#include "sysutil/FileSystem.h"
-
 
 void ResetInstallerState() {
     App = AppOptions{};
@@ -40,9 +38,6 @@ InstallerFixture::InstallerFixture()
 
 InstallerFixture::~InstallerFixture() {
     ResetInstallerState();
-    if (!FWorkFolder.empty() && FolderExists(FWorkFolder)) {
-        RemoveFolderTree(FWorkFolder);
-    }
 }
 
 std::optional<UINT> InstallerFixture::ExitCodeOf(const TStartOutcome& Outcome) {
@@ -59,14 +54,9 @@ std::wstring InstallerFixture::UniqueName() const {
 }
 
 const std::wstring& InstallerFixture::WorkFolder() {
-    if (FWorkFolder.empty()) {
-        wchar_t temp[MAX_PATH + 1];
-        GetTempPathW(MAX_PATH + 1, temp);
-        FWorkFolder = std::wstring(temp) + UniqueName() + L"\\";
-        if (FolderExists(FWorkFolder)) {
-            RemoveFolderTree(FWorkFolder);
-        }
-        CreateFolderTree(FWorkFolder);
+    if (!FScratch) {
+        FScratch.emplace();
+        FWorkFolder = FScratch->Path() + L"\\";
     }
     return FWorkFolder;
 }

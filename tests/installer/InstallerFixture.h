@@ -3,6 +3,7 @@
 #pragma once
 
 #include "installer/InstallerCommandLine.h"
+#include "support/ScratchFolder.h"
 #include "sysutil/Seams.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,7 @@ protected:
 private:
     TMessageOverride FMessages;
     TStartOverride FStarts;
+    std::optional<TScratchFolder> FScratch;
     std::wstring FWorkFolder;
 };
 

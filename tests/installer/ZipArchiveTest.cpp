@@ -1,5 +1,6 @@
 #include "installer/ZipArchive.h"
 #include "installer/InstallJournal.h"
+#include "support/ScratchFolder.h"
 #include "support/TestFiles.h"
 #include "sysutil/Exceptions.h"
 #include "sysutil/Handles.h"
@@ -23,34 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr time_t DefaultTime = 1600000000; // 2020-09-13, an even second as DOS times need
-
-// A folder of the test's own under the temporary folder, removed with everything in it.
-class TTestFolder {
-public:
-    TTestFolder() {
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        FPath = fs::temp_directory_path() /
-                (L"ZipArchiveTest-" + Utf8ToWide(test->name()) + L"-" + std::to_wstring(GetCurrentProcessId()));
-        fs::remove_all(FPath);
-        fs::create_directories(FPath);
-    }
-    ~TTestFolder() {
-        // Read-only files would stay behind.
-        std::error_code ignored;
-        for (const fs::directory_entry& item : fs::recursive_directory_iterator(FPath, ignored)) {
-            SetFileAttributesW(item.path().c_str(), FILE_ATTRIBUTE_NORMAL);
-        }
-        fs::remove_all(FPath, ignored);
-    }
-    TTestFolder(const TTestFolder&) = delete;
-    TTestFolder& operator=(const TTestFolder&) = delete;
-
-    const fs::path& Path() const { return FPath; }
-    fs::path operator/(const std::wstring& Name) const { return FPath / Name; }
-
-private:
-    fs::path FPath;
-};
 
 struct TTestEntry {
     std::string Name; // the bytes stored as the name
@@ -160,7 +133,7 @@ time_t LastWriteTime(const fs::path& Path) {
 }
 
 TEST(ZipArchive, ExtractsStoredAndDeflatedEntriesWithFoldersAndTimes) {
-    TTestFolder work;
+    TScratchFolder work;
     const std::string big = NoiseBytes(3 * 1024 * 1024 + 17, 1); // several blocks
     const std::string stored = NoiseBytes(1536 * 1024, 2);
     std::string text;
@@ -215,7 +188,7 @@ TEST(ZipArchive, ExtractsStoredAndDeflatedEntriesWithFoldersAndTimes) {
 }
 
 TEST(ZipArchive, ReplacesExistingFilesAndKeepsOthers) {
-    TTestFolder work;
+    TScratchFolder work;
     const fs::path target = work / L"target";
     fs::create_directories(target / L"sub");
     WriteFileBytes(target / L"a.txt", "an older and much longer content");
@@ -250,8 +223,8 @@ TEST(ZipArchive, ReplacesExistingFilesAndKeepsOthers) {
 // A file that replaces another sets it aside under a name up to 32 characters longer while the
 // run lasts; a new file needs no such room, and the message gives the path's own length.
 TEST(ZipArchive, KeepsRoomForASetAsideNameOnlyWhereAFileIsReplaced) {
-    TTestFolder work;
-    const std::wstring target = work.Path().wstring();
+    TScratchFolder work;
+    const std::wstring target = work.Path();
     const struct {
         size_t Length; // of the file's path
         bool Replaces;
@@ -338,7 +311,7 @@ TEST(ZipArchive, RefusesOneNameTwiceAndTheCallersOwnNamesBeforeWritingAnything) 
          L"The archive entry './Uninstall.exe' takes the name of the installer's own file 'Uninstall.exe'."},
         {"the caller's names in a folder", {"docs/InstalledFiles.lst", "bin/Uninstall.exe"}, nullptr},
     };
-    TTestFolder work;
+    TScratchFolder work;
     const fs::path target = work / L"target";
     for (const auto& c : cases) {
         std::vector<TTestEntry> entries;
@@ -366,7 +339,7 @@ TEST(ZipArchive, RefusesOneNameTwiceAndTheCallersOwnNamesBeforeWritingAnything) 
 
 // bsdtar writes a folder's contents packed as "." so: every name after "./", and "./" first.
 TEST(ZipArchive, ExtractsNamesAfterALeadingDotSlashIntoTheFolderItself) {
-    TTestFolder work;
+    TScratchFolder work;
     const fs::path target = work / L"target";
     // The longest path Windows takes, counted without the "./".
     const std::string longest = std::string(MAX_PATH - 1 - target.wstring().size() - 1, 'n');
@@ -393,7 +366,7 @@ TEST(ZipArchive, ExtractsNamesAfterALeadingDotSlashIntoTheFolderItself) {
 
 TEST(ZipArchive, AFailingProgressEventStopsTheExtraction) {
     // The wizard's cancel button ends an extraction this way.
-    TTestFolder work;
+    TScratchFolder work;
     std::vector<TTestEntry> entries;
     for (int i = 0; i < 300; ++i) {
         entries.push_back({"file" + std::to_string(i) + ".txt", std::string(2000, 'x')});
@@ -416,7 +389,7 @@ struct HostileCase {
 };
 
 TEST(ZipArchive, RefusesHostileNamesBeforeWritingAnything) {
-    TTestFolder work;
+    TScratchFolder work;
     const fs::path parent = work / L"parent";
     const fs::path target = parent / L"target";
     // Absolute names that would land right beside the target folder.
@@ -523,7 +496,7 @@ TEST(ZipArchive, RefusesCorruptEntriesAndRemovesWhatWasWritten) {
          },
          L"is corrupt"},
     };
-    TTestFolder work;
+    TScratchFolder work;
     const fs::path target = work / L"target";
     for (const CorruptionCase& c : cases) {
         std::string zip = BuildArchive({{"first.txt", "fine", ZIP_CM_STORE}, {"second.bin", DamagedData, c.Method}});
@@ -546,7 +519,7 @@ TEST(ZipArchive, RefusesEntriesItCannotDecodeBeforeWritingAnything) {
          [](std::string& zip) { SetBoth(zip, "second.bin", 8, 6, zip[CentralRecord(zip, "second.bin") + 8] | 1, 1); },
          L"is encrypted."},
     };
-    TTestFolder work;
+    TScratchFolder work;
     for (const CorruptionCase& c : cases) {
         std::string zip = BuildArchive({{"first.txt", "fine"}, {"second.bin", DamagedData, c.Method}});
         c.Damage(zip);
@@ -579,7 +552,7 @@ TEST(ZipArchive, RefusesFilesThatAreNoCompleteArchive) {
         {"text", "This is a text file, not an archive.\r\n", L"The file is not a ZIP archive."},
         {"empty", "", L"The file is not a ZIP archive."},
     };
-    TTestFolder work;
+    TScratchFolder work;
     for (const BadArchiveCase& c : cases) {
         const std::wstring message = ErrorOf([&] { Extract(c.Bytes, work / L"target"); });
         EXPECT_EQ(message, c.Message) << c.What;
@@ -589,13 +562,13 @@ TEST(ZipArchive, RefusesFilesThatAreNoCompleteArchive) {
 
 TEST(ZipArchive, ReadsZip64Archives) {
     // Every size and offset of this fixture is in the ZIP64 fields only (fixtures/make-zip64.py).
-    TTestFolder work;
+    TScratchFolder work;
     const fs::path fixture = fs::path(FETCHORA_SOURCE_DIR) / L"tests/installer/fixtures/zip64.zip";
     const std::string bytes = FileBytes(fixture);
     TZipArchive archive(bytes.data(), bytes.size());
     EXPECT_EQ(archive.EntryCount(), 2u);
     TInstallJournal journal;
-    archive.ExtractAll((work / L"target").wstring(), journal);
+    archive.ExtractAll(work / L"target", journal);
     journal.Commit();
 
     std::string hello;
@@ -713,7 +686,7 @@ TEST(ZipArchive, ChecksLocalHeadersAgainstTheCentralDirectory) {
          },
          L"The archive is damaged: the data of the entries 'first.txt' and 'second.bin' overlap."},
     };
-    TTestFolder work;
+    TScratchFolder work;
     for (const auto& c : cases) {
         std::string zip = BuildArchive({{"first.txt", "fine", ZIP_CM_STORE}, {"second.bin", DamagedData, c.Method}});
         c.Damage(zip);
@@ -739,7 +712,7 @@ TEST(ZipArchive, InstallsWhatToolsWriteByteForByte) {
         {L"bsdtar.zip", L"source"}, {L"bsdtar-stored.zip", L"source"}, {L"bsdtar-dot.zip", L"source"},
         {L"piped.zip", L"piped"},
     };
-    TTestFolder work;
+    TScratchFolder work;
     for (const auto& c : cases) {
         SCOPED_TRACE(WideToUtf8(c.Archive));
         const fs::path source = made / c.Source;
@@ -756,7 +729,7 @@ TEST(ZipArchive, InstallsWhatToolsWriteByteForByte) {
 }
 
 TEST(ZipArchive, FailsOnTargetsItCannotWriteAndLeavesThem) {
-    TTestFolder work;
+    TScratchFolder work;
     const fs::path target = work / L"target";
     fs::create_directories(target / L"folder.txt");
     WriteFileBytes(target / L"locked.txt", "in use");

@@ -61,6 +61,9 @@ TScratchFolder::TScratchFolder(const std::wstring& Tag) {
     }
 }
 
+TScratchFolder::TScratchFolder()
+    : TScratchFolder(Utf8ToWide(testing::UnitTest::GetInstance()->current_test_info()->name())) {}
+
 TScratchFolder::~TScratchFolder() {
     // Wine would remove a host link's target through any Windows call, so the host removes it.
     const TWineUnixName convert = WineUnixName();
