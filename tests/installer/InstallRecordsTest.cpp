@@ -3,6 +3,7 @@
 #include "installer/InstallReport.h"
 #include "installer/InstallerState.h"
 #include "installer/UninstallRecord.h"
+#include "support/TestFiles.h"
 #include "sysutil/Exceptions.h"
 #include "sysutil/FileSystem.h"
 
@@ -32,7 +33,7 @@ protected:
 };
 
 TEST_F(InstallRecords, TheRecordHoldsEveryValueWithItsType) {
-    WriteTextFile(::Setup.InstallPath + L"data.bin", std::string(2048000, 'x'));
+    WriteFileBytes(::Setup.InstallPath + L"data.bin", std::string(2048000, 'x'));
     WriteUninstallRecord();
 
     const std::wstring exe = ::Setup.InstallPath + L"Fetchora.exe";
@@ -112,9 +113,9 @@ TEST_F(InstallRecords, TheReportHoldsEveryKeyInUnicode) {
     ::Setup.CreateDesktop = false;
     ::Setup.InstallPick = TInstallPick::User;
     // An older report in the ANSI code page is replaced whole.
-    WriteTextFile(Report(), "[Report]\r\nVersion=0.9.0\r\nNote=old\r\n");
+    WriteFileBytes(Report(), "[Report]\r\nVersion=0.9.0\r\nNote=old\r\n");
     CurrentInstallReport().Write(Report());
-    EXPECT_EQ(ReadTextFile(Report()).substr(0, 2), "\xFF\xFE");
+    EXPECT_EQ(FileBytes(Report()).substr(0, 2), "\xFF\xFE");
     EXPECT_EQ(ReadProfileKey(Report(), L"Report", L"Note"), L"<missing>");
     ExpectProfileKeys(Report(), {
                                     {L"Report", L"File Type", L"Halvex Software Installer Report"},

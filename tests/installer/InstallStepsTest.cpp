@@ -9,12 +9,14 @@
 #include "installer/PayloadResource.h"
 #include "installer/RunConsole.h"
 #include "installer/shared/InstalledFiles.h"
+#include "support/RegistryValueGuard.h"
+#include "support/ScratchFolder.h"
+#include "support/TestFiles.h"
 #include "sysutil/Exceptions.h"
 #include "sysutil/FileSystem.h"
 #include "sysutil/Handles.h"
 #include "sysutil/PathNames.h"
 #include "sysutil/Paths.h"
-#include "sysutil/ScratchFolder.h"
 #include "sysutil/Seams.h"
 #include "sysutil/Shortcut.h"
 #include "sysutil/Utf8.h"
@@ -114,7 +116,7 @@ protected:
                     contents[name + L"\\" + inner] = content;
                 }
             } else {
-                contents[name] = ReadTextFile(path);
+                contents[name] = FileBytes(path);
             }
         } while (FindNextFileW(find.get(), &entry));
         return contents;
@@ -151,7 +153,7 @@ TEST_F(InstallSteps, ACleanRunTakesSixTicks) {
     EXPECT_FALSE(RegistryKeyExists(HKEY_LOCAL_MACHINE, Record()));
 
     const TPayloadResource uninstaller(L"uninstall");
-    EXPECT_EQ(ReadTextFile(Installed(L"Uninstall.exe")),
+    EXPECT_EQ(FileBytes(Installed(L"Uninstall.exe")),
               std::string(reinterpret_cast<const char*>(uninstaller.Data()), uninstaller.Size()));
     // Everything the run created, the list itself included; the folder existed before.
     const std::vector<TInstalledItem> listed = ReadInstalledFiles(Installed(L"InstalledFiles.lst"));
@@ -180,7 +182,7 @@ TEST_F(InstallSteps, AFailedStepEndsTheRunAndWritesNothingMore) {
 }
 
 TEST_F(InstallSteps, RefusesFoldersItMustNotWriteIntoBeforeWritingAnything) {
-    WriteTextFile(WorkFolder() + L"file", "in the way");
+    WriteFileBytes(WorkFolder() + L"file", "in the way");
     wchar_t windows[MAX_PATH] = {};
     GetWindowsDirectoryW(windows, MAX_PATH);
     wchar_t system[MAX_PATH] = {};
@@ -282,14 +284,14 @@ TEST_F(InstallSteps, NothingIsWrittenOrDeletedThroughALink) {
         } else {
             EXPECT_TRUE(succeeded) << Failure;
         }
-        EXPECT_EQ(ReadTextFile(victim), std::string(12, 'x'));
+        EXPECT_EQ(FileBytes(victim), std::string(12, 'x'));
         EXPECT_TRUE(Contents(victimFolder).empty());
         DeleteRegistryKey(HKEY_CURRENT_USER, Record());
         DeleteFileW(Shortcut(5).c_str());
         DeleteFileW(Shortcut(13).c_str());
     }
     EXPECT_TRUE(FolderExists(other + L"\\License.txt")) << "a refused run removes nothing it did not make";
-    EXPECT_EQ(ReadTextFile(third + L"\\Readme.txt"), std::string(12, 'x')) << "the link is left as it was";
+    EXPECT_EQ(FileBytes(third + L"\\Readme.txt"), std::string(12, 'x')) << "the link is left as it was";
 }
 
 // A link above the installation folder is where the user keeps that folder, as Wine links
@@ -306,7 +308,7 @@ TEST_F(InstallSteps, InstallsAndUpdatesBelowALinkedFolder) {
     EXPECT_TRUE(Install(product)) << Failure;
 
     const auto contents = Contents(real / L"Product");
-    EXPECT_EQ(contents.at(L"Readme.txt"), ReadTextFile(product + L"\\Readme.txt"));
+    EXPECT_EQ(contents.at(L"Readme.txt"), FileBytes(product + L"\\Readme.txt"));
     EXPECT_TRUE(FileExists(Shortcut(5)));
     EXPECT_EQ(ReadRegistryValue(HKEY_CURRENT_USER, Record(), L"InstallLocation")->Text, product);
     EXPECT_EQ(ReadProfileKey(product + L"\\InstallReport.ini", L"Application", L"Install Path"), product);
@@ -333,7 +335,7 @@ TEST_F(InstallSteps, AShortcutThatIsALinkIsNotWrittenThrough) {
     }
     EXPECT_THAT(Failure, HasSubstr(L"Step 4 of 5 (Write) failed: '"));
     EXPECT_THAT(Failure, HasSubstr(L"is a link"));
-    EXPECT_EQ(ReadTextFile(victim), std::string(12, 'x'));
+    EXPECT_EQ(FileBytes(victim), std::string(12, 'x'));
     EXPECT_FALSE(FolderExists(WorkFolder() + L"Product"));
     ExpectNothingRegistered();
 }
@@ -374,20 +376,20 @@ TEST_F(InstallSteps, TheLogIsNotWrittenThroughALinkAtItsName) {
     EXPECT_THAT(log, ::testing::EndsWith(L"-1.log")) << "the name after the link's";
     for (size_t second = 0; second < targets.size(); ++second) {
         if (second % 2 == 0) {
-            EXPECT_EQ(ReadTextFile(targets[second]), std::string(12, 'x')) << second;
+            EXPECT_EQ(FileBytes(targets[second]), std::string(12, 'x')) << second;
         } else {
             EXPECT_FALSE(FileExists(targets[second])) << second;
         }
     }
-    EXPECT_THAT(ReadTextFile(log), HasSubstr("a line"));
+    EXPECT_THAT(FileBytes(log), HasSubstr("a line"));
 }
 
 TEST_F(InstallSteps, AFailedUpdateLeavesTheEarlierInstallationWhole) {
     const std::wstring product = WorkFolder() + L"Product";
     ASSERT_TRUE(Install(product)) << Failure;
     // The earlier installation differs from this one in its files and its record.
-    WriteTextFile(Installed(L"License.txt"), "the earlier licence");
-    WriteTextFile(Installed(L"Own notes.txt"), "the user's own file");
+    WriteFileBytes(Installed(L"License.txt"), "the earlier licence");
+    WriteFileBytes(Installed(L"Own notes.txt"), "the user's own file");
     WriteRegistryString(HKEY_CURRENT_USER, Record(), L"DisplayVersion", L"1.0.0");
     WriteRegistryString(HKEY_CURRENT_USER, Record(), L"Comments", L"written by the earlier version");
     const auto before = Contents(product);
@@ -409,21 +411,7 @@ TEST_F(InstallSteps, AFailedUpdateLeavesTheEarlierInstallationWhole) {
 // The machine's list of deletions due at the next restart, put back as it was at the end.
 class TPendingDeletions {
 public:
-    TPendingDeletions() : FEarlier(Read()) {}
-    ~TPendingDeletions() {
-        TUniqueKey key;
-        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, SessionManager, 0, KEY_SET_VALUE, key.put()) != ERROR_SUCCESS) {
-            return;
-        }
-        if (FEarlier) {
-            RegSetValueExW(key.get(), Value, 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(FEarlier->data()),
-                           static_cast<DWORD>(FEarlier->size() * sizeof(wchar_t)));
-        } else {
-            RegDeleteValueW(key.get(), Value);
-        }
-    }
-    TPendingDeletions(const TPendingDeletions&) = delete;
-    TPendingDeletions& operator=(const TPendingDeletions&) = delete;
+    TPendingDeletions() : FEarlier(HKEY_LOCAL_MACHINE, SessionManager, Value) {}
 
     // Whether Path is to be deleted: its name in the system's form, then an empty target.
     static bool Holds(const std::wstring& Path) {
@@ -458,7 +446,7 @@ private:
         return list;
     }
 
-    std::optional<std::wstring> FEarlier;
+    const TRegistryValueGuard FEarlier;
 };
 
 // What updates set aside beside File ("<file>.old-<process>-<number>").
@@ -513,9 +501,8 @@ TEST_F(InstallSteps, AReplacedFileHeldOpenGoesAtRestartOrWithTheNextRun) {
         EXPECT_FALSE(InstallFailed);
         EXPECT_TRUE(FileExists(aside));
         EXPECT_EQ(TPendingDeletions::Holds(aside), c.Admin);
-        EXPECT_THAT(ReadTextFile(RunLog().Path()),
-                    HasSubstr(WideToUtf8(L"(!) '" + aside + L"' could not be deleted: ")));
-        EXPECT_THAT(ReadTextFile(RunLog().Path()), HasSubstr(WideToUtf8(c.Notice)));
+        EXPECT_THAT(FileBytes(RunLog().Path()), HasSubstr(WideToUtf8(L"(!) '" + aside + L"' could not be deleted: ")));
+        EXPECT_THAT(FileBytes(RunLog().Path()), HasSubstr(WideToUtf8(c.Notice)));
     }
     held.clear();
     ASSERT_TRUE(Install(product)) << Failure;
@@ -553,17 +540,17 @@ TEST_F(InstallSteps, AnUpdateRewritesTheReportInUnicodeAndMergesTheList) {
     const std::wstring product = WorkFolder() + L"\u0141ukasz \u5F20\u4E09";
     CreateFolderTree(product);
     // A report of an older installer in the ANSI code page, and a list naming a file of its own.
-    WriteTextFile(product + L"\\InstallReport.ini", "[Report]\r\nVersion=0.9.0\r\nNote=old\r\n");
-    WriteTextFile(product + L"\\License.txt", "there before any installation");
+    WriteFileBytes(product + L"\\InstallReport.ini", "[Report]\r\nVersion=0.9.0\r\nNote=old\r\n");
+    WriteFileBytes(product + L"\\License.txt", "there before any installation");
     const std::wstring earlierList = L"\uFEFF" + InstalledFilesText({{L"plugins", true, false},
                                                                      {L"plugins\\old.dll", false, false},
                                                                      {L"Fetchora.exe", false, false}});
-    WriteTextFile(product + L"\\InstalledFiles.lst",
-                  std::string(reinterpret_cast<const char*>(earlierList.data()), earlierList.size() * 2));
+    WriteFileBytes(product + L"\\InstalledFiles.lst",
+                   std::string(reinterpret_cast<const char*>(earlierList.data()), earlierList.size() * 2));
 
     ASSERT_TRUE(Install(product)) << Failure;
     const std::wstring report = product + L"\\InstallReport.ini";
-    EXPECT_EQ(ReadTextFile(report).substr(0, 2), "\xFF\xFE");
+    EXPECT_EQ(FileBytes(report).substr(0, 2), "\xFF\xFE");
     EXPECT_EQ(ReadProfileKey(report, L"Application", L"Install Path"), product);
     EXPECT_EQ(ReadProfileKey(report, L"Report", L"Version"), L"1.8.0");
     EXPECT_EQ(ReadProfileKey(report, L"Report", L"Note"), L"<missing>") << "the report is written whole";
@@ -644,7 +631,7 @@ TEST_F(InstallSteps, TheRunnerWorksOnAThreadOfItsOwnAndReportsItsProgress) {
     EXPECT_TRUE(FileExists(Shortcut(13))) << "the worker thread has COM for the shortcuts";
 
     // Every step with its result went to the log.
-    const std::string log = ReadTextFile(run.Log().Path());
+    const std::string log = FileBytes(run.Log().Path());
     for (const char* line : {"Step 1 (Prepare) succeeded", "Step 3 (Extract) succeeded", "Step 5 (Verify) succeeded",
                              "The installation is complete."}) {
         EXPECT_NE(log.find(line), std::string::npos) << line;
@@ -783,7 +770,7 @@ TEST_F(InstallSteps, TheAfterFinishActions) {
 TEST_F(InstallSteps, DeletingTemporaryFilesAsksAndSparesWhatWasThereBefore) {
     // A folder with a file of the user's own, and a folder where the archive has a file.
     CreateFolderTree(Installed(L"License.txt"));
-    WriteTextFile(Installed(L"notes.txt"), "the user's own");
+    WriteFileBytes(Installed(L"notes.txt"), "the user's own");
     RunAllSteps();
     ASSERT_TRUE(InstallFailed);
     WriteRegistryString(HKEY_CURRENT_USER, Record(), L"DisplayName", L"left by an interrupted run");
@@ -802,7 +789,7 @@ TEST_F(InstallSteps, DeletingTemporaryFilesAsksAndSparesWhatWasThereBefore) {
 
     Previous.Exists = false;
     DeleteTemporaryFiles();
-    EXPECT_EQ(ReadTextFile(Installed(L"notes.txt")), "the user's own");
+    EXPECT_EQ(FileBytes(Installed(L"notes.txt")), "the user's own");
     EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, Record()));
 
     RemoveFolderTree(Installed(L"License.txt"));

@@ -2,10 +2,6 @@
 
 #include "installer/InstallSteps.h"
 #include "installer/InstallerState.h"
-#include "sysutil/FileSystem.h"
-
-#include <fstream>
-#include <sstream>
 
 void ResetInstallerState() {
     App = AppOptions{};
@@ -42,9 +38,6 @@ InstallerFixture::InstallerFixture()
 
 InstallerFixture::~InstallerFixture() {
     ResetInstallerState();
-    if (!FWorkFolder.empty() && FolderExists(FWorkFolder)) {
-        RemoveFolderTree(FWorkFolder);
-    }
 }
 
 std::optional<UINT> InstallerFixture::ExitCodeOf(const TStartOutcome& Outcome) {
@@ -61,14 +54,9 @@ std::wstring InstallerFixture::UniqueName() const {
 }
 
 const std::wstring& InstallerFixture::WorkFolder() {
-    if (FWorkFolder.empty()) {
-        wchar_t temp[MAX_PATH + 1];
-        GetTempPathW(MAX_PATH + 1, temp);
-        FWorkFolder = std::wstring(temp) + UniqueName() + L"\\";
-        if (FolderExists(FWorkFolder)) {
-            RemoveFolderTree(FWorkFolder);
-        }
-        CreateFolderTree(FWorkFolder);
+    if (!FScratch) {
+        FScratch.emplace();
+        FWorkFolder = FScratch->Path() + L"\\";
     }
     return FWorkFolder;
 }
@@ -134,18 +122,6 @@ void DeleteRegistryKey(HKEY Hive, const std::wstring& Key) {
         RegCloseKey(key);
         RegDeleteKeyExW(Hive, Key.c_str(), KEY_WOW64_64KEY, 0);
     }
-}
-
-void WriteTextFile(const std::wstring& FileName, const std::string& Content) {
-    std::ofstream file(FileName.c_str(), std::ios::binary);
-    file << Content;
-}
-
-std::string ReadTextFile(const std::wstring& FileName) {
-    std::ifstream file(FileName.c_str(), std::ios::binary);
-    std::stringstream content;
-    content << file.rdbuf();
-    return content.str();
 }
 
 std::wstring ReadProfileKey(const std::wstring& FileName, const std::wstring& Section, const std::wstring& Key) {

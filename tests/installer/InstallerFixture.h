@@ -3,6 +3,7 @@
 #pragma once
 
 #include "installer/InstallerCommandLine.h"
+#include "support/ScratchFolder.h"
 #include "sysutil/Seams.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,7 @@ protected:
 private:
     TMessageOverride FMessages;
     TStartOverride FStarts;
+    std::optional<TScratchFolder> FScratch;
     std::wstring FWorkFolder;
 };
 
@@ -68,8 +70,6 @@ void ExpectRegistryValues(HKEY Hive, const std::wstring& Key, const std::vector<
 void WriteRegistryString(HKEY Hive, const std::wstring& Key, const std::wstring& Name, const std::wstring& Value);
 void DeleteRegistryKey(HKEY Hive, const std::wstring& Key);
 
-void WriteTextFile(const std::wstring& FileName, const std::string& Content);
-std::string ReadTextFile(const std::wstring& FileName);
 // GetPrivateProfileStringW of one key; "<missing>" when it is absent.
 std::wstring ReadProfileKey(const std::wstring& FileName, const std::wstring& Section, const std::wstring& Key);
 // Checks that every key of the profile file has its value.

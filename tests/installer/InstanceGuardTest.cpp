@@ -5,6 +5,7 @@
 #include "installer/InstallerState.h"
 #include "installer/InstanceGuard.h"
 #include "installer/RunConsole.h"
+#include "support/TestFiles.h"
 #include "sysutil/Exceptions.h"
 #include "sysutil/Utf8.h"
 
@@ -77,7 +78,7 @@ TEST_F(StartUp, ASilentRunReportsAnErrorInItsLog) {
     EXPECT_EQ(RunInstaller(L"Setup.exe -silent"), ExitInstallFailed);
     EXPECT_TRUE(Dialogs.empty());
     ASSERT_FALSE(RunLog().Path().empty()) << RunLog().Problem();
-    const std::string log = ReadTextFile(RunLog().Path());
+    const std::string log = FileBytes(RunLog().Path());
     EXPECT_THAT(log, HasSubstr("<!> Error: The token cannot be read."));
     EXPECT_THAT(log, HasSubstr("(!) The log of this run: " + WideToUtf8(RunLog().Path())));
     EXPECT_THAT(log, HasSubstr("The installer ends with exit code 1."));

@@ -1,5 +1,7 @@
 #include "installer/ZipArchive.h"
 #include "installer/InstallJournal.h"
+#include "support/ScratchFolder.h"
+#include "support/TestFiles.h"
 #include "sysutil/Exceptions.h"
 #include "sysutil/Handles.h"
 #include "sysutil/Utf8.h"
@@ -11,7 +13,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -23,34 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr time_t DefaultTime = 1600000000; // 2020-09-13, an even second as DOS times need
-
-// A folder of the test's own under the temporary folder, removed with everything in it.
-class TTestFolder {
-public:
-    TTestFolder() {
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        FPath = fs::temp_directory_path() /
-                (L"ZipArchiveTest-" + Utf8ToWide(test->name()) + L"-" + std::to_wstring(GetCurrentProcessId()));
-        fs::remove_all(FPath);
-        fs::create_directories(FPath);
-    }
-    ~TTestFolder() {
-        // Read-only files would stay behind.
-        std::error_code ignored;
-        for (const fs::directory_entry& item : fs::recursive_directory_iterator(FPath, ignored)) {
-            SetFileAttributesW(item.path().c_str(), FILE_ATTRIBUTE_NORMAL);
-        }
-        fs::remove_all(FPath, ignored);
-    }
-    TTestFolder(const TTestFolder&) = delete;
-    TTestFolder& operator=(const TTestFolder&) = delete;
-
-    const fs::path& Path() const { return FPath; }
-    fs::path operator/(const std::wstring& Name) const { return FPath / Name; }
-
-private:
-    fs::path FPath;
-};
 
 struct TTestEntry {
     std::string Name; // the bytes stored as the name
@@ -122,19 +95,6 @@ std::string NoiseBytes(size_t Size, uint32_t Seed) {
     return data;
 }
 
-void WriteFileBytes(const fs::path& Path, const std::string& Bytes) {
-    std::ofstream out(Path, std::ios::binary | std::ios::trunc);
-    out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
-    if (!out) {
-        throw std::runtime_error("cannot write " + Path.string());
-    }
-}
-
-std::string ReadFileBytes(const fs::path& Path) {
-    std::ifstream in(Path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Extracts the archive read in place from Bytes; a failure undoes everything it wrote.
 void Extract(const std::string& Bytes, const fs::path& Target, const TExtractProgressEvent& Progress = nullptr) {
     TInstallJournal journal;
@@ -173,7 +133,7 @@ time_t LastWriteTime(const fs::path& Path) {
 }
 
 TEST(ZipArchive, ExtractsStoredAndDeflatedEntriesWithFoldersAndTimes) {
-    TTestFolder work;
+    TScratchFolder work;
     const std::string big = NoiseBytes(3 * 1024 * 1024 + 17, 1); // several blocks
     const std::string stored = NoiseBytes(1536 * 1024, 2);
     std::string text;
@@ -202,11 +162,11 @@ TEST(ZipArchive, ExtractsStoredAndDeflatedEntriesWithFoldersAndTimes) {
               (std::set<std::wstring>{L"readme.txt", L"bin/", L"bin/random.bin", L"bin/stored.bin", L"docs/",
                                       L"docs/deep/", L"docs/deep/nested/", L"docs/deep/nested/\u00FCber \u20AC.txt",
                                       L"zero.txt", L"empty/", L"\u00FCber-cp437.txt"}));
-    EXPECT_EQ(ReadFileBytes(target / L"readme.txt"), text);
-    EXPECT_TRUE(ReadFileBytes(target / L"bin/random.bin") == big);
-    EXPECT_TRUE(ReadFileBytes(target / L"bin/stored.bin") == stored);
-    EXPECT_EQ(ReadFileBytes(target / L"docs/deep/nested/\u00FCber \u20AC.txt"), "utf-8 name");
-    EXPECT_EQ(ReadFileBytes(target / L"\u00FCber-cp437.txt"), "cp437 name");
+    EXPECT_EQ(FileBytes(target / L"readme.txt"), text);
+    EXPECT_TRUE(FileBytes(target / L"bin/random.bin") == big);
+    EXPECT_TRUE(FileBytes(target / L"bin/stored.bin") == stored);
+    EXPECT_EQ(FileBytes(target / L"docs/deep/nested/\u00FCber \u20AC.txt"), "utf-8 name");
+    EXPECT_EQ(FileBytes(target / L"\u00FCber-cp437.txt"), "cp437 name");
     EXPECT_EQ(fs::file_size(target / L"zero.txt"), 0u);
     EXPECT_EQ(LastWriteTime(target / L"readme.txt"), 1262304000);
     EXPECT_EQ(LastWriteTime(target / L"bin/random.bin"), 1500000000);
@@ -228,7 +188,7 @@ TEST(ZipArchive, ExtractsStoredAndDeflatedEntriesWithFoldersAndTimes) {
 }
 
 TEST(ZipArchive, ReplacesExistingFilesAndKeepsOthers) {
-    TTestFolder work;
+    TScratchFolder work;
     const fs::path target = work / L"target";
     fs::create_directories(target / L"sub");
     WriteFileBytes(target / L"a.txt", "an older and much longer content");
@@ -247,24 +207,24 @@ TEST(ZipArchive, ReplacesExistingFilesAndKeepsOthers) {
     failing[failing.find("corrupt stored data")] ^= 0x20;
     EXPECT_NE(ErrorOf([&] { Extract(failing, target); }).find(L"CRC-32"), std::wstring::npos);
     EXPECT_EQ(Tree(target), before);
-    EXPECT_EQ(ReadFileBytes(target / L"a.txt"), "an older and much longer content");
+    EXPECT_EQ(FileBytes(target / L"a.txt"), "an older and much longer content");
     EXPECT_EQ(GetFileAttributesW((target / L"a.txt").c_str()) & FILE_ATTRIBUTE_READONLY,
               DWORD(FILE_ATTRIBUTE_READONLY));
-    EXPECT_EQ(ReadFileBytes(target / L"sub/b.txt"), "old b");
+    EXPECT_EQ(FileBytes(target / L"sub/b.txt"), "old b");
 
     Extract(BuildArchive({{"a.txt", "new a"}, {"sub/b.txt", "new b", ZIP_CM_STORE}}), target);
 
-    EXPECT_EQ(ReadFileBytes(target / L"a.txt"), "new a");
-    EXPECT_EQ(ReadFileBytes(target / L"sub/b.txt"), "new b");
-    EXPECT_EQ(ReadFileBytes(target / L"keep.txt"), "not in the archive");
+    EXPECT_EQ(FileBytes(target / L"a.txt"), "new a");
+    EXPECT_EQ(FileBytes(target / L"sub/b.txt"), "new b");
+    EXPECT_EQ(FileBytes(target / L"keep.txt"), "not in the archive");
     EXPECT_EQ(Tree(target), before) << "the replaced files kept aside are gone";
 }
 
 // A file that replaces another sets it aside under a name up to 32 characters longer while the
 // run lasts; a new file needs no such room, and the message gives the path's own length.
 TEST(ZipArchive, KeepsRoomForASetAsideNameOnlyWhereAFileIsReplaced) {
-    TTestFolder work;
-    const std::wstring target = work.Path().wstring();
+    TScratchFolder work;
+    const std::wstring target = work.Path();
     const struct {
         size_t Length; // of the file's path
         bool Replaces;
@@ -287,14 +247,14 @@ TEST(ZipArchive, KeepsRoomForASetAsideNameOnlyWhereAFileIsReplaced) {
         const std::string archive = BuildArchive({{name, "the new file"}});
         if (c.Refusal == nullptr) {
             Extract(archive, target);
-            EXPECT_EQ(ReadFileBytes(path), "the new file");
+            EXPECT_EQ(FileBytes(path), "the new file");
         } else {
             const std::wstring message = ErrorOf([&] { Extract(archive, target); });
             EXPECT_NE(message.find(L"would get a path of " + std::to_wstring(c.Length) + L" characters"),
                       std::wstring::npos)
                 << message;
             EXPECT_NE(message.find(c.Refusal), std::wstring::npos) << message;
-            EXPECT_EQ(ReadFileBytes(path), c.Replaces ? "the earlier file" : "");
+            EXPECT_EQ(FileBytes(path), c.Replaces ? "the earlier file" : "(unreadable)");
         }
         DeleteFileW(path.c_str());
     }
@@ -351,7 +311,7 @@ TEST(ZipArchive, RefusesOneNameTwiceAndTheCallersOwnNamesBeforeWritingAnything) 
          L"The archive entry './Uninstall.exe' takes the name of the installer's own file 'Uninstall.exe'."},
         {"the caller's names in a folder", {"docs/InstalledFiles.lst", "bin/Uninstall.exe"}, nullptr},
     };
-    TTestFolder work;
+    TScratchFolder work;
     const fs::path target = work / L"target";
     for (const auto& c : cases) {
         std::vector<TTestEntry> entries;
@@ -379,7 +339,7 @@ TEST(ZipArchive, RefusesOneNameTwiceAndTheCallersOwnNamesBeforeWritingAnything) 
 
 // bsdtar writes a folder's contents packed as "." so: every name after "./", and "./" first.
 TEST(ZipArchive, ExtractsNamesAfterALeadingDotSlashIntoTheFolderItself) {
-    TTestFolder work;
+    TScratchFolder work;
     const fs::path target = work / L"target";
     // The longest path Windows takes, counted without the "./".
     const std::string longest = std::string(MAX_PATH - 1 - target.wstring().size() - 1, 'n');
@@ -398,7 +358,7 @@ TEST(ZipArchive, ExtractsNamesAfterALeadingDotSlashIntoTheFolderItself) {
     std::optional<TExtractProgress> last;
     Extract(zip, target, [&](const TExtractProgress& p) { last = p; });
     EXPECT_EQ(Tree(target), (std::set<std::wstring>{L"docs/", L"docs/a.txt", Utf8ToWide(longest)}));
-    EXPECT_EQ(ReadFileBytes(target / Utf8ToWide(longest)), "the longest");
+    EXPECT_EQ(FileBytes(target / Utf8ToWide(longest)), "the longest");
     ASSERT_TRUE(last);
     EXPECT_EQ(last->EntriesDone, 3u) << "the folder itself is nothing to extract";
     EXPECT_EQ(last->EntryCount, 3u);
@@ -406,7 +366,7 @@ TEST(ZipArchive, ExtractsNamesAfterALeadingDotSlashIntoTheFolderItself) {
 
 TEST(ZipArchive, AFailingProgressEventStopsTheExtraction) {
     // The wizard's cancel button ends an extraction this way.
-    TTestFolder work;
+    TScratchFolder work;
     std::vector<TTestEntry> entries;
     for (int i = 0; i < 300; ++i) {
         entries.push_back({"file" + std::to_string(i) + ".txt", std::string(2000, 'x')});
@@ -429,7 +389,7 @@ struct HostileCase {
 };
 
 TEST(ZipArchive, RefusesHostileNamesBeforeWritingAnything) {
-    TTestFolder work;
+    TScratchFolder work;
     const fs::path parent = work / L"parent";
     const fs::path target = parent / L"target";
     // Absolute names that would land right beside the target folder.
@@ -536,7 +496,7 @@ TEST(ZipArchive, RefusesCorruptEntriesAndRemovesWhatWasWritten) {
          },
          L"is corrupt"},
     };
-    TTestFolder work;
+    TScratchFolder work;
     const fs::path target = work / L"target";
     for (const CorruptionCase& c : cases) {
         std::string zip = BuildArchive({{"first.txt", "fine", ZIP_CM_STORE}, {"second.bin", DamagedData, c.Method}});
@@ -559,7 +519,7 @@ TEST(ZipArchive, RefusesEntriesItCannotDecodeBeforeWritingAnything) {
          [](std::string& zip) { SetBoth(zip, "second.bin", 8, 6, zip[CentralRecord(zip, "second.bin") + 8] | 1, 1); },
          L"is encrypted."},
     };
-    TTestFolder work;
+    TScratchFolder work;
     for (const CorruptionCase& c : cases) {
         std::string zip = BuildArchive({{"first.txt", "fine"}, {"second.bin", DamagedData, c.Method}});
         c.Damage(zip);
@@ -592,7 +552,7 @@ TEST(ZipArchive, RefusesFilesThatAreNoCompleteArchive) {
         {"text", "This is a text file, not an archive.\r\n", L"The file is not a ZIP archive."},
         {"empty", "", L"The file is not a ZIP archive."},
     };
-    TTestFolder work;
+    TScratchFolder work;
     for (const BadArchiveCase& c : cases) {
         const std::wstring message = ErrorOf([&] { Extract(c.Bytes, work / L"target"); });
         EXPECT_EQ(message, c.Message) << c.What;
@@ -602,21 +562,21 @@ TEST(ZipArchive, RefusesFilesThatAreNoCompleteArchive) {
 
 TEST(ZipArchive, ReadsZip64Archives) {
     // Every size and offset of this fixture is in the ZIP64 fields only (fixtures/make-zip64.py).
-    TTestFolder work;
+    TScratchFolder work;
     const fs::path fixture = fs::path(FETCHORA_SOURCE_DIR) / L"tests/installer/fixtures/zip64.zip";
-    const std::string bytes = ReadFileBytes(fixture);
+    const std::string bytes = FileBytes(fixture);
     TZipArchive archive(bytes.data(), bytes.size());
     EXPECT_EQ(archive.EntryCount(), 2u);
     TInstallJournal journal;
-    archive.ExtractAll((work / L"target").wstring(), journal);
+    archive.ExtractAll(work / L"target", journal);
     journal.Commit();
 
     std::string hello;
     for (int i = 0; i < 40; ++i) {
         hello += "Hello from a ZIP64 archive.\r\n";
     }
-    EXPECT_EQ(ReadFileBytes(work / L"target/zip64/hello.txt"), hello);
-    EXPECT_EQ(ReadFileBytes(work / L"target/zip64/deeper/second.txt"), "second entry\r\n");
+    EXPECT_EQ(FileBytes(work / L"target/zip64/hello.txt"), hello);
+    EXPECT_EQ(FileBytes(work / L"target/zip64/deeper/second.txt"), "second entry\r\n");
     // The archive holds 2021-06-15 10:20:30 as local time.
     std::tm local{};
     local.tm_year = 121;
@@ -726,14 +686,14 @@ TEST(ZipArchive, ChecksLocalHeadersAgainstTheCentralDirectory) {
          },
          L"The archive is damaged: the data of the entries 'first.txt' and 'second.bin' overlap."},
     };
-    TTestFolder work;
+    TScratchFolder work;
     for (const auto& c : cases) {
         std::string zip = BuildArchive({{"first.txt", "fine", ZIP_CM_STORE}, {"second.bin", DamagedData, c.Method}});
         c.Damage(zip);
         const fs::path target = work / Utf8ToWide(c.What);
         if (c.Message == nullptr) {
             Extract(zip, target);
-            EXPECT_TRUE(ReadFileBytes(target / L"second.bin") == DamagedData) << c.What;
+            EXPECT_TRUE(FileBytes(target / L"second.bin") == DamagedData) << c.What;
         } else {
             EXPECT_EQ(ErrorOf([&] { Extract(zip, target); }), c.Message) << c.What;
             EXPECT_FALSE(fs::exists(target)) << c.What;
@@ -752,24 +712,24 @@ TEST(ZipArchive, InstallsWhatToolsWriteByteForByte) {
         {L"bsdtar.zip", L"source"}, {L"bsdtar-stored.zip", L"source"}, {L"bsdtar-dot.zip", L"source"},
         {L"piped.zip", L"piped"},
     };
-    TTestFolder work;
+    TScratchFolder work;
     for (const auto& c : cases) {
         SCOPED_TRACE(WideToUtf8(c.Archive));
         const fs::path source = made / c.Source;
         const fs::path target = work / c.Archive;
-        Extract(ReadFileBytes(made / c.Archive), target);
+        Extract(FileBytes(made / c.Archive), target);
         const std::set<std::wstring> names = Tree(source);
         ASSERT_EQ(Tree(target), names);
         for (const std::wstring& name : names) {
             if (name.back() != L'/') {
-                EXPECT_TRUE(ReadFileBytes(target / name) == ReadFileBytes(source / name)) << WideToUtf8(name);
+                EXPECT_TRUE(FileBytes(target / name) == FileBytes(source / name)) << WideToUtf8(name);
             }
         }
     }
 }
 
 TEST(ZipArchive, FailsOnTargetsItCannotWriteAndLeavesThem) {
-    TTestFolder work;
+    TScratchFolder work;
     const fs::path target = work / L"target";
     fs::create_directories(target / L"folder.txt");
     WriteFileBytes(target / L"locked.txt", "in use");
@@ -781,7 +741,7 @@ TEST(ZipArchive, FailsOnTargetsItCannotWriteAndLeavesThem) {
         const std::wstring message = ErrorOf([&] { Extract(BuildArchive({{"locked.txt", "new"}}), target); });
         EXPECT_EQ(message.rfind(L"The archive entry 'locked.txt' could not be written to '", 0), 0u) << message;
     }
-    EXPECT_EQ(ReadFileBytes(target / L"locked.txt"), "in use");
+    EXPECT_EQ(FileBytes(target / L"locked.txt"), "in use");
 
     const std::wstring message = ErrorOf([&] { Extract(BuildArchive({{"folder.txt", "new"}}), target); });
     EXPECT_EQ(message.rfind(L"The archive entry 'folder.txt' could not be written to '", 0), 0u) << message;

@@ -1,6 +1,7 @@
 #include "FixtureInstallation.h"
 
 #include "installer/shared/InstalledFiles.h"
+#include "support/TestFiles.h"
 #include "sysutil/FileSystem.h"
 #include "sysutil/Handles.h"
 #include "sysutil/PathNames.h"
@@ -49,16 +50,6 @@ const wchar_t* const ReportLayout[][2] = {
 };
 
 } // namespace
-
-void WriteTextFile(const std::wstring& Path, const std::string& Bytes) {
-    TUniqueFileHandle file(CreateFileW(ExtendedLengthPath(Path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-    DWORD written = 0;
-    if (!file || !WriteFile(file.get(), Bytes.data(), static_cast<DWORD>(Bytes.size()), &written, nullptr) ||
-        written != Bytes.size()) {
-        throw std::runtime_error("cannot write a test file");
-    }
-}
 
 bool PathExists(const std::wstring& Path) {
     return GetFileAttributesW(ExtendedLengthPath(Path).c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -130,13 +121,13 @@ TFixtureInstallation::TFixtureInstallation(const TOverrides& Overrides, bool Utf
     }
     FData = ExcludeTrailingBackslash(GetAppDataPath(FName, true, true, TAppDataKind::adLocal));
     CreateFolderTree(FFolder + L"\\media\\codecs");
-    WriteTextFile(Executable(), "MZ demo product");
-    WriteTextFile(SelfPath(), "MZ uninstaller");
-    WriteTextFile(FFolder + L"\\Readme.txt", "Quorvane Media Fetcher\r\n");
-    WriteTextFile(FFolder + L"\\License.txt", "Licence\r\n");
+    WriteFileBytes(Executable(), "MZ demo product");
+    WriteFileBytes(SelfPath(), "MZ uninstaller");
+    WriteFileBytes(FFolder + L"\\Readme.txt", "Quorvane Media Fetcher\r\n");
+    WriteFileBytes(FFolder + L"\\License.txt", "Licence\r\n");
     SetFileAttributesW((FFolder + L"\\License.txt").c_str(), FILE_ATTRIBUTE_READONLY);
-    WriteTextFile(FFolder + L"\\media\\codecs\\codec.bin", std::string(4096, '\x5A'));
-    WriteTextFile(FData + L"\\settings.ini", "[Fetcher]\r\nFolder=C:\\Media\r\n");
+    WriteFileBytes(FFolder + L"\\media\\codecs\\codec.bin", std::string(4096, '\x5A'));
+    WriteFileBytes(FData + L"\\settings.ini", "[Fetcher]\r\nFolder=C:\\Media\r\n");
     // A shortcut holds no target beyond MAX_PATH: an installation that deep has none.
     TOverrides overrides = Overrides;
     if (LongFolder) {
@@ -219,12 +210,12 @@ void TFixtureInstallation::WriteReport(const TOverrides& Overrides, bool Utf16Re
         WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr,
                             nullptr);
     }
-    WriteTextFile(FFolder + L"\\InstallReport.ini", bytes);
+    WriteFileBytes(FFolder + L"\\InstallReport.ini", bytes);
 }
 
 void TFixtureInstallation::WriteList(const std::string& Text) const {
     const std::wstring text = L"\uFEFF" + Utf8ToWide(Text);
-    WriteTextFile(ListPath(), std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t)));
+    WriteFileBytes(ListPath(), std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t)));
 }
 
 std::vector<std::wstring> TFixtureInstallation::InstalledFiles() {

@@ -58,7 +58,6 @@ private:
 };
 
 // Test helpers on real files.
-void WriteTextFile(const std::wstring& Path, const std::string& Bytes);
 bool PathExists(const std::wstring& Path);
 // A fresh folder below the temporary folder, unique to the process and the tag.
 std::wstring UniqueTempFolder(const std::wstring& Tag);

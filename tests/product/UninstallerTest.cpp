@@ -2,8 +2,9 @@
 
 #include "installer/shared/UninstallKey.h"
 #include "product/uninstaller/Uninstaller.h"
+#include "support/ScratchFolder.h"
+#include "support/TestFiles.h"
 #include "sysutil/Handles.h"
-#include "sysutil/ScratchFolder.h"
 #include "sysutil/Seams.h"
 #include "sysutil/ShellRun.h"
 #include "sysutil/Shortcut.h"
@@ -308,7 +309,7 @@ TEST(Uninstaller, ATamperedReportRemovesNothingItNames) {
     const TFixtureInstallation other;
     const std::wstring victimFolder = other.Base() + L"\\Victim";
     ASSERT_TRUE(CreateDirectoryW(victimFolder.c_str(), nullptr));
-    WriteTextFile(victimFolder + L"\\keep.txt", "the user's data");
+    WriteFileBytes(victimFolder + L"\\keep.txt", "the user's data");
     const struct {
         const char* Label;
         TOverrides Tampered;
@@ -354,7 +355,7 @@ TEST(Uninstaller, RemovesOnlyWhatTheListNames) {
         SCOPED_TRACE(c.Label);
         TFixtureInstallation fixture;
         for (const std::wstring& file : c.Foreign) {
-            WriteTextFile(fixture.Folder() + L"\\" + file, "not the installation's: " + std::to_string(file.size()));
+            WriteFileBytes(fixture.Folder() + L"\\" + file, "not the installation's: " + std::to_string(file.size()));
         }
         TRecordingSeams seams;
         const TUninstallResult result = UninstallFixture(fixture, Options(true));
@@ -393,11 +394,11 @@ TEST(Uninstaller, RemovesWhatUpdatesSetAsideBesideListedFiles) {
         SCOPED_TRACE(withLookAlikes ? "beside files that look alike" : "alone");
         TFixtureInstallation fixture;
         for (const std::wstring& name : setAside) {
-            WriteTextFile(fixture.Folder() + L"\\" + name, "set aside");
+            WriteFileBytes(fixture.Folder() + L"\\" + name, "set aside");
         }
         SetFileAttributesW((fixture.Folder() + L"\\License.txt.old-77-3").c_str(), FILE_ATTRIBUTE_READONLY);
         for (const std::wstring& name : withLookAlikes ? lookAlike : std::vector<std::wstring>()) {
-            WriteTextFile(fixture.Folder() + L"\\" + name, "the user's own");
+            WriteFileBytes(fixture.Folder() + L"\\" + name, "the user's own");
         }
         TRecordingSeams seams;
         const TUninstallResult result = UninstallFixture(fixture, Options(true));
@@ -433,7 +434,7 @@ TEST(Uninstaller, RefusesAnInstallationWithoutAListItCanRead) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Label);
         TFixtureInstallation fixture;
-        WriteTextFile(fixture.Base() + L"\\Outside.txt", "outside");
+        WriteFileBytes(fixture.Base() + L"\\Outside.txt", "outside");
         if (c.List) {
             fixture.WriteList(*c.List);
         } else {
@@ -478,7 +479,7 @@ TEST(Uninstaller, NeverFollowsALink) {
         TFixtureInstallation fixture;
         TScratchFolder outside(L"uninstall-outside");
         outside.MakeFolder(L"codecs");
-        WriteTextFile(outside / L"codecs\\codec.bin", "the user's own file");
+        WriteFileBytes(outside / L"codecs\\codec.bin", "the user's own file");
         TRecordingSeams seams;
         CreateShortcut(fixture.Executable(), outside / L"Fetchora.lnk", L"Quorvane Media Fetcher", L"");
         const std::string shortcut = FileBytes(outside / L"Fetchora.lnk");

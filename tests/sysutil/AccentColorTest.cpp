@@ -1,5 +1,5 @@
 #include "sysutil/AccentColor.h"
-#include "sysutil/ThemeValuesGuard.h"
+#include "support/ThemeValuesGuard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "sysutil/FileSystem.h"
 
-#include "ScratchFolder.h"
+#include "support/ScratchFolder.h"
+#include "support/TestFiles.h"
 #include "sysutil/Exceptions.h"
 
 #include <gtest/gtest.h>

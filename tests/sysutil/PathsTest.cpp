@@ -1,6 +1,6 @@
 #include "sysutil/Paths.h"
 
-#include "ScratchFolder.h"
+#include "support/ScratchFolder.h"
 #include "sysutil/Exceptions.h"
 #include "sysutil/FileSystem.h"
 #include "sysutil/Handles.h"

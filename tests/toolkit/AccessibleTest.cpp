@@ -1,6 +1,6 @@
 #include "toolkit/Accessible.h"
 
-#include "toolkit/AccessibleProbe.h"
+#include "support/AccessibleProbe.h"
 #include "toolkit/Form.h"
 #include "toolkit/Panel.h"
 

@@ -1,6 +1,6 @@
 #include "toolkit/Bitmap.h"
 
-#include "toolkit/PixelProbe.h"
+#include "support/PixelProbe.h"
 
 #include <gtest/gtest.h>
 

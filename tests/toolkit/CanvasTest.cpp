@@ -1,8 +1,8 @@
 #include "toolkit/Canvas.h"
 
+#include "support/PixelProbe.h"
 #include "sysutil/Handles.h"
 #include "toolkit/Bitmap.h"
-#include "toolkit/PixelProbe.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "toolkit/Form.h"
+#include "support/TestForms.h"
+#include "support/TestMessagePump.h"
 #include "toolkit/Application.h"
 #include "toolkit/HintWindow.h"
-#include "toolkit/TestMessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -50,10 +50,8 @@ struct TEnterLeaveLog {
 class FormTest : public testing::Test {
 protected:
     void SetUp() override {
-        FForm = MakeComponent<TForm>();
+        FForm = MakeBorderlessForm(0, 0, 300, 200);
         FForm->SetName(L"Form");
-        FForm->SetBorderStyle(TFormBorderStyle::None);
-        FForm->SetBounds(0, 0, 300, 200);
     }
     TForm& Form() { return *FForm; }
     template <typename T> T& Add(const wchar_t* Name, RECT Bounds, TWinControl* Parent = nullptr) {

@@ -1,7 +1,7 @@
 #include "toolkit/GlassFrame.h"
 
-#include "toolkit/Form.h"
-#include "toolkit/PixelProbe.h"
+#include "support/PixelProbe.h"
+#include "support/TestForms.h"
 
 #include <gtest/gtest.h>
 
@@ -39,9 +39,7 @@ TEST(GlassFrame, ARectangleIsOnGlassWhereItReachesIntoTheMargins) {
 }
 
 TEST(GlassFrame, AFormExtendsItsFrameAndPutsControlsOnGlassOnlyWhileTheDesktopComposes) {
-    auto form = MakeComponent<TForm>();
-    form->SetBorderStyle(TFormBorderStyle::None);
-    form->SetBounds(50, 50, 200, 100);
+    auto form = MakeBorderlessForm(50, 50, 200, 100);
     int changes = 0;
     form->GlassFrame().OnChange = [&] { ++changes; };
     form->GlassFrame().SetTop(40);

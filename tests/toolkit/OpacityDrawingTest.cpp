@@ -1,6 +1,6 @@
 #include "toolkit/OpacityDrawing.h"
 
-#include "toolkit/PixelProbe.h"
+#include "support/PixelProbe.h"
 #include "toolkit/PngImage.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "toolkit/Panel.h"
 
-#include "toolkit/AccessibleProbe.h"
+#include "support/AccessibleProbe.h"
 #include "toolkit/Form.h"
 
 #include <gtest/gtest.h>

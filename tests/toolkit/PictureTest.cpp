@@ -1,10 +1,10 @@
 #include "toolkit/Picture.h"
 
+#include "support/PixelProbe.h"
 #include "toolkit/Bitmap.h"
 #include "toolkit/GifImage.h"
 #include "toolkit/Icon.h"
 #include "toolkit/JpegImage.h"
-#include "toolkit/PixelProbe.h"
 #include "toolkit/PngImage.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "toolkit/RichTextView.h"
-#include "toolkit/Form.h"
+#include "support/TestForms.h"
 
 #include <richedit.h>
 
@@ -12,12 +12,9 @@ namespace {
 class RichTextViewTest : public testing::Test {
 protected:
     void SetUp() override {
-        FForm = MakeComponent<TForm>();
-        FForm->SetBorderStyle(TFormBorderStyle::None);
-        FForm->SetBounds(0, 0, 400, 300);
-        FView = &FForm->Create<TRichTextView>();
+        FForm = MakeBorderlessForm(0, 0, 400, 300);
+        FView = &PlaceControl<TRichTextView>(*FForm);
         FView->SetAlign(TAlign::Client);
-        FView->SetParent(FForm.get());
         FForm->Show();
     }
     CHARFORMAT2W FormatAt(int Position) {

@@ -1,7 +1,7 @@
 #include "toolkit/Thread.h"
+#include "support/TestMessagePump.h"
 #include "sysutil/Exceptions.h"
 #include "sysutil/Seams.h"
-#include "toolkit/TestMessagePump.h"
 
 #include <gtest/gtest.h>
 

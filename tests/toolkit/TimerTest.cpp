@@ -1,8 +1,8 @@
 #include "toolkit/Timer.h"
+#include "support/TestMessagePump.h"
 #include "sysutil/Exceptions.h"
 #include "sysutil/Seams.h"
 #include "toolkit/Application.h"
-#include "toolkit/TestMessagePump.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "toolkit/TitleBarPanel.h"
+#include "support/TestForms.h"
+#include "support/TestMessagePump.h"
 #include "toolkit/Application.h"
-#include "toolkit/Form.h"
-#include "toolkit/TestMessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,9 @@ namespace {
 class TitleBarPanelTest : public testing::Test {
 protected:
     void SetUp() override {
-        FForm = MakeComponent<TForm>();
-        FForm->SetBorderStyle(TFormBorderStyle::None);
+        FForm = MakeBorderlessForm(100, 100, 400, 300);
         FForm->SetCaption(L"Setup");
-        FForm->SetBounds(100, 100, 400, 300);
-        FBar = &FForm->Create<TTitleBarPanel>();
-        FBar->SetParent(FForm.get());
+        FBar = &PlaceControl<TTitleBarPanel>(*FForm);
         FForm->Show();
     }
     LRESULT FormHitTest(int X, int Y) {

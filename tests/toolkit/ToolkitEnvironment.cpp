@@ -1,4 +1,4 @@
-#include "toolkit/ApplicationEnvironment.h"
+#include "support/ApplicationEnvironment.h"
 
 namespace {
 

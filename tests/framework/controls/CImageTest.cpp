@@ -1,9 +1,9 @@
 #include "framework/controls/CImage.h"
 
+#include "support/PixelProbe.h"
+#include "support/TestForms.h"
 #include "toolkit/Application.h"
-#include "toolkit/Form.h"
 #include "toolkit/GifImage.h"
-#include "toolkit/PixelProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -255,9 +255,7 @@ TEST(CImage, PassesThePicturesEventsOnWithItselfAsTheSender) {
 
 // The cache gets every paint, so it shows what the image painted while the picture was read.
 TEST(CImage, IncrementalDisplayPaintsThePartDecodedSoFar) {
-    auto form = MakeComponent<TForm>();
-    form->SetBorderStyle(TFormBorderStyle::None);
-    form->SetBounds(100, 100, 80, 40);
+    auto form = MakeBorderlessForm(100, 100, 80, 40);
     form->Show();
     for (const bool incremental : {false, true}) {
         SCOPED_TRACE(incremental ? "incremental" : "at the end");

@@ -1,7 +1,7 @@
 #include "framework/controls/CPanel.h"
 
-#include "sysutil/ThemeValuesGuard.h"
-#include "toolkit/PixelProbe.h"
+#include "support/PixelProbe.h"
+#include "support/ThemeValuesGuard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 #include "framework/controls/FXButton.h"
 
 #include "framework/core/ThemeManager.h"
+#include "support/AccessibleProbe.h"
+#include "support/PixelProbe.h"
+#include "support/TestForms.h"
+#include "support/TestMessagePump.h"
 #include "sysutil/ColorUtils.h"
 #include "sysutil/Exceptions.h"
 #include "sysutil/Handles.h"
 #include "sysutil/Seams.h"
-#include "toolkit/AccessibleProbe.h"
-#include "toolkit/Form.h"
 #include "toolkit/LayoutReader.h"
-#include "toolkit/PixelProbe.h"
-#include "toolkit/TestMessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +31,7 @@ protected:
         // The pointer stays off the form unless a test moves it there: a form shown under it
         // gets a move, and so a hover, of its own.
         SetCursorPos(0, 0);
-        FForm = MakeComponent<TForm>();
-        FForm->SetBorderStyle(TFormBorderStyle::None);
-        FForm->SetBounds(700, 500, 400, 300);
+        FForm = MakeBorderlessForm(700, 500, 400, 300);
         FForm->SetColor(clWhite);
     }
     void TearDown() override {

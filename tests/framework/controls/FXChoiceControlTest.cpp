@@ -2,13 +2,13 @@
 #include "framework/controls/FXRadioButton.h"
 
 #include "framework/core/ThemeManager.h"
+#include "support/AccessibleProbe.h"
+#include "support/PixelProbe.h"
+#include "support/TestMessagePump.h"
 #include "sysutil/ColorUtils.h"
-#include "toolkit/AccessibleProbe.h"
 #include "toolkit/Form.h"
 #include "toolkit/LayoutReader.h"
 #include "toolkit/Panel.h"
-#include "toolkit/PixelProbe.h"
-#include "toolkit/TestMessagePump.h"
 
 #include <gtest/gtest.h>
 

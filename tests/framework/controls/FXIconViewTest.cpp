@@ -1,8 +1,8 @@
 #include "framework/controls/FXIconView.h"
 
-#include "toolkit/AccessibleProbe.h"
-#include "toolkit/Form.h"
-#include "toolkit/PixelProbe.h"
+#include "support/AccessibleProbe.h"
+#include "support/PixelProbe.h"
+#include "support/TestForms.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +17,8 @@ std::vector<LONG> Edges(const RECT& R) {
 class FXIconViewTest : public testing::Test {
 protected:
     void SetUp() override {
-        FForm = MakeComponent<TForm>();
-        FForm->SetBorderStyle(TFormBorderStyle::None);
-        FForm->SetBounds(100, 100, 200, 150);
-        FView = &FForm->Create<FXIconView>();
-        FView->SetParent(FForm.get());
+        FForm = MakeBorderlessForm(100, 100, 200, 150);
+        FView = &PlaceControl<FXIconView>(*FForm);
     }
     // Pixels of the face within the icon square near Color.
     int InkIn(TColor Color) {

@@ -1,7 +1,7 @@
 #include "framework/controls/FXPanel.h"
 
 #include "framework/core/ThemeManager.h"
-#include "toolkit/PixelProbe.h"
+#include "support/PixelProbe.h"
 
 #include <gtest/gtest.h>
 

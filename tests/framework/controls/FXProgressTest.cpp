@@ -1,12 +1,12 @@
 #include "framework/controls/FXProgress.h"
 
 #include "framework/core/ThemeManager.h"
+#include "support/AccessibleProbe.h"
+#include "support/PixelProbe.h"
+#include "support/TestMessagePump.h"
 #include "sysutil/Handles.h"
-#include "toolkit/AccessibleProbe.h"
 #include "toolkit/Form.h"
 #include "toolkit/LayoutReader.h"
-#include "toolkit/PixelProbe.h"
-#include "toolkit/TestMessagePump.h"
 
 #include <gtest/gtest.h>
 

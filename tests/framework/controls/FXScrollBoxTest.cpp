@@ -1,8 +1,8 @@
 #include "framework/controls/FXScrollBox.h"
 
+#include "support/PixelProbe.h"
+#include "support/TestForms.h"
 #include "toolkit/Application.h"
-#include "toolkit/Form.h"
-#include "toolkit/PixelProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +14,8 @@ namespace {
 class FXScrollBoxTest : public testing::Test {
 protected:
     void SetUp() override {
-        FForm = MakeComponent<TForm>();
-        FForm->SetBorderStyle(TFormBorderStyle::None);
-        FForm->SetBounds(100, 100, 300, 300);
-        FBox = &FForm->Create<FXScrollBox>();
-        FBox->SetParent(FForm.get());
+        FForm = MakeBorderlessForm(100, 100, 300, 300);
+        FBox = &PlaceControl<FXScrollBox>(*FForm);
     }
     TControl& AddChild(int Left, int Top, int Width, int Height, TAnchors Anchors = akLeft | akTop) {
         auto& child = FForm->Create<FXPanel>();

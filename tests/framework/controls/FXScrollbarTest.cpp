@@ -1,10 +1,10 @@
 #include "framework/controls/FXScrollbar.h"
 
+#include "support/AccessibleProbe.h"
+#include "support/PixelProbe.h"
+#include "support/TestForms.h"
+#include "support/TestMessagePump.h"
 #include "sysutil/ColorUtils.h"
-#include "toolkit/AccessibleProbe.h"
-#include "toolkit/Form.h"
-#include "toolkit/PixelProbe.h"
-#include "toolkit/TestMessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +22,8 @@ public:
 class FXScrollbarTest : public testing::Test {
 protected:
     void SetUp() override {
-        FForm = MakeComponent<TForm>();
-        FForm->SetBorderStyle(TFormBorderStyle::None);
-        FForm->SetBounds(100, 100, 300, 300);
-        FBar = &FForm->Create<TProbeScrollbar>();
-        FBar->SetParent(FForm.get());
+        FForm = MakeBorderlessForm(100, 100, 300, 300);
+        FBar = &PlaceControl<TProbeScrollbar>(*FForm);
     }
 
     TComponentPtr<TForm> FForm;

@@ -1,9 +1,9 @@
 #include "framework/controls/FXTextBox.h"
 
 #include "framework/core/ThemeManager.h"
-#include "toolkit/AccessibleProbe.h"
-#include "toolkit/Form.h"
-#include "toolkit/PixelProbe.h"
+#include "support/AccessibleProbe.h"
+#include "support/PixelProbe.h"
+#include "support/TestForms.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,8 @@ namespace {
 class FXTextBoxTest : public testing::Test {
 protected:
     void SetUp() override {
-        FForm = MakeComponent<TForm>();
-        FForm->SetBorderStyle(TFormBorderStyle::None);
-        FForm->SetBounds(100, 100, 200, 150);
-        FBox = &FForm->Create<FXTextBox>();
-        FBox->SetParent(FForm.get());
+        FForm = MakeBorderlessForm(100, 100, 200, 150);
+        FBox = &PlaceControl<FXTextBox>(*FForm);
     }
     // The text's extent in the text box's font, measured apart from the control.
     SIZE Extent(const std::wstring& Text) {

@@ -6,9 +6,9 @@
 #include "framework/controls/FXPanel.h"
 #include "framework/controls/FXScrollBox.h"
 #include "framework/core/FXBufferGraphicControl.h"
-#include "toolkit/AccessibleProbe.h"
-#include "toolkit/Form.h"
-#include "toolkit/TestMessagePump.h"
+#include "support/AccessibleProbe.h"
+#include "support/TestForms.h"
+#include "support/TestMessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -64,11 +64,7 @@ protected:
         FForm.reset();
         CoUninitialize();
     }
-    void MakeForm() {
-        FForm = MakeComponent<TForm>();
-        FForm->SetBorderStyle(TFormBorderStyle::None);
-        FForm->SetBounds(100, 100, 400, 300);
-    }
+    void MakeForm() { FForm = MakeBorderlessForm(100, 100, 400, 300); }
     CImage& AddImage(TWinControl& Parent) {
         auto& image = FForm->Create<CImage>();
         image.SetParent(&Parent);

@@ -1,7 +1,7 @@
 #include "framework/core/BitmapEffects.h"
 
 #include "framework/core/PictureDrawing.h"
-#include "toolkit/PixelProbe.h"
+#include "support/PixelProbe.h"
 #include "toolkit/PngImage.h"
 
 #include <gtest/gtest.h>

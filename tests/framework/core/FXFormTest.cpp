@@ -1,10 +1,10 @@
 #include "framework/core/FXForm.h"
 #include "framework/core/FXTooltip.h"
 #include "framework/core/ThemeManager.h"
+#include "support/TestMessagePump.h"
 #include "sysutil/ColorUtils.h"
 #include "sysutil/Exceptions.h"
 #include "sysutil/Seams.h"
-#include "toolkit/TestMessagePump.h"
 
 #include <gtest/gtest.h>
 

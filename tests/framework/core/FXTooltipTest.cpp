@@ -1,6 +1,6 @@
 #include "framework/core/FXTooltip.h"
 #include "framework/core/ThemeManager.h"
-#include "toolkit/PixelProbe.h"
+#include "support/PixelProbe.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "framework/core/FXWindowsControl.h"
 #include "framework/core/FXBufferGraphicControl.h"
 #include "framework/core/ThemeManager.h"
+#include "support/AccessibleProbe.h"
+#include "support/PixelProbe.h"
+#include "support/TestForms.h"
+#include "support/TestMessagePump.h"
 #include "sysutil/Handles.h"
-#include "toolkit/AccessibleProbe.h"
-#include "toolkit/Form.h"
-#include "toolkit/PixelProbe.h"
-#include "toolkit/TestMessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -86,10 +86,8 @@ struct TPopupLog : FXPopup {
 class FXWindowsControlTest : public testing::Test {
 protected:
     void SetUp() override {
-        FForm = MakeComponent<TForm>();
-        FForm->SetBorderStyle(TFormBorderStyle::None);
         // Away from where other tests open their windows, so no stray mouse message reaches it.
-        FForm->SetBounds(700, 500, 300, 200);
+        FForm = MakeBorderlessForm(700, 500, 300, 200);
         FForm->SetColor(clWhite);
     }
     template <typename T, typename... Args> T& Add(RECT Bounds, Args&&... Arguments) {

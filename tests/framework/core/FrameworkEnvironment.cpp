@@ -1,5 +1,5 @@
 #include "framework/core/ThemeManager.h"
-#include "toolkit/ApplicationEnvironment.h"
+#include "support/ApplicationEnvironment.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "framework/core/GdiShapes.h"
 
-#include "toolkit/PixelProbe.h"
+#include "support/PixelProbe.h"
 
 #include <gtest/gtest.h>
 

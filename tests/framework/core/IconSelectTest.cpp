@@ -1,8 +1,8 @@
 #include "framework/core/IconSelect.h"
 #include "framework/core/Padding.h"
+#include "support/PixelProbe.h"
 #include "sysutil/Exceptions.h"
 #include "toolkit/Control.h"
-#include "toolkit/PixelProbe.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "framework/core/IntAni.h"
+#include "support/TestMessagePump.h"
 #include "sysutil/Exceptions.h"
-#include "toolkit/TestMessagePump.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "framework/core/TextLayout.h"
 
 #include "framework/core/IconFont.h"
+#include "support/PixelProbe.h"
 #include "toolkit/Bitmap.h"
-#include "toolkit/PixelProbe.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 #include "framework/core/ThemeManager.h"
 #include "framework/core/FXControl.h"
 #include "framework/core/IconFont.h"
+#include "support/TestFiles.h"
+#include "support/ThemeValuesGuard.h"
 #include "sysutil/Handles.h"
-#include "sysutil/ThemeValuesGuard.h"
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -435,7 +435,7 @@ public:
         wchar_t temp[MAX_PATH];
         FPath = std::wstring(temp, GetTempPathW(MAX_PATH, temp)) + L"fetchora-font-" +
                 std::to_wstring(GetCurrentProcessId()) + L".ttf";
-        std::ofstream(FPath.c_str(), std::ios::binary).write(Data.data(), static_cast<std::streamsize>(Data.size()));
+        WriteFileBytes(FPath, std::string(Data.begin(), Data.end()));
         FAdded = AddFontResourceExW(FPath.c_str(), FR_PRIVATE, nullptr) > 0;
     }
     ~TPrivateFont() {

@@ -6,6 +6,7 @@
 #include "installer/InstallJournal.h"
 #include "installer/InstallerFixture.h"
 #include "installer/InstanceGuard.h"
+#include "support/TestFiles.h"
 #include "sysutil/Exceptions.h"
 #include "sysutil/FileSystem.h"
 #include "sysutil/Handles.h"
@@ -126,7 +127,7 @@ protected:
                 latest = entry;
             }
         }
-        return ReadTextFile(folder + latest.cFileName);
+        return FileBytes(folder + latest.cFileName);
     }
 
     // Every file, value, key and shortcut of a complete installation into Location (as the
@@ -158,7 +159,7 @@ protected:
         EXPECT_LE(size->Number, static_cast<DWORD>(GetFolderSize(folder) / 1024));
 
         const std::wstring report = folder + L"\\InstallReport.ini";
-        EXPECT_EQ(ReadTextFile(report).substr(0, 2), "\xFF\xFE") << "a UTF-16 report";
+        EXPECT_EQ(FileBytes(report).substr(0, 2), "\xFF\xFE") << "a UTF-16 report";
         ExpectProfileKeys(
             report, {
                         {L"Report", L"File Type", L"Halvex Software Installer Report"},
@@ -210,7 +211,7 @@ TEST_F(SetupRun, InstallsForAllUsersAndTheUninstallerRemovesIt) {
     const std::wstring data = GetAppDataPath(L"Fetchora", true, false, TAppDataKind::adLocal);
     const bool dataExisted = FolderExists(data);
     CreateFolderTree(data);
-    WriteTextFile(data + L"settings.ini", "[Window]\r\n");
+    WriteFileBytes(data + L"settings.ini", "[Window]\r\n");
 
     const TCommandRun uninstall = RunFromCommandPrompt(folder, L"Uninstall.exe", L"-silent");
     EXPECT_EQ(uninstall.ExitCode, 0u);
@@ -231,7 +232,7 @@ TEST_F(SetupRun, InstallsForAllUsersAndTheUninstallerRemovesIt) {
 TEST_F(SetupRun, TheUninstallerRemovesWhatSetupWroteAndNothingElse) {
     const std::wstring folder = WorkFolder() + L"\u0141ukasz \u5F20\u4E09\\Fetchora";
     CreateFolderTree(folder);
-    WriteTextFile(folder + L"\\Notes.txt", "the user's notes");
+    WriteFileBytes(folder + L"\\Notes.txt", "the user's notes");
     const TCommandRun run = RunSetup(L"-silent -user -installpath " + Quoted(folder));
     EXPECT_THAT(run.Lines, ElementsAreArray(SilentLines(L"(!) Installation successfull")));
     // Wine answers a shortcut's path from its ANSI copy, so the shortcuts are checked by the
@@ -242,7 +243,7 @@ TEST_F(SetupRun, TheUninstallerRemovesWhatSetupWroteAndNothingElse) {
     EXPECT_TRUE(FileExists(Shortcut(5)) && FileExists(Shortcut(13)));
     EXPECT_EQ(ReadRegistryValue(HKEY_CURRENT_USER, RecordKey, L"InstallLocation").value_or(TRegistryValueRead{}).Text,
               folder);
-    WriteTextFile(folder + L"\\Saved.txt", "saved after installing");
+    WriteFileBytes(folder + L"\\Saved.txt", "saved after installing");
 
     const TCommandRun uninstall = RunFromCommandPrompt(folder, L"Uninstall.exe", L"-silent");
     EXPECT_EQ(uninstall.ExitCode, 0u);
@@ -260,8 +261,8 @@ TEST_F(SetupRun, TheUninstallerRemovesWhatSetupWroteAndNothingElse) {
         }
     } while (FindNextFileW(find.get(), &entry));
     EXPECT_THAT(left, ::testing::UnorderedElementsAre(L"Notes.txt", L"Saved.txt"));
-    EXPECT_EQ(ReadTextFile(folder + L"\\Notes.txt"), "the user's notes");
-    EXPECT_EQ(ReadTextFile(folder + L"\\Saved.txt"), "saved after installing");
+    EXPECT_EQ(FileBytes(folder + L"\\Notes.txt"), "the user's notes");
+    EXPECT_EQ(FileBytes(folder + L"\\Saved.txt"), "saved after installing");
 }
 
 TEST_F(SetupRun, InstallsForThisUser) {
@@ -338,7 +339,7 @@ TEST_F(SetupRun, FailsWithoutAUsableFolder) {
         EXPECT_EQ(run.Lines[3].rfind(c.Cause, 0), 0u) << run.Lines[3];
         const std::wstring logLine = L"(!) The log of this run: ";
         ASSERT_EQ(run.Lines[4].rfind(logLine, 0), 0u) << run.Lines[4];
-        const std::string log = ReadTextFile(run.Lines[4].substr(logLine.size()));
+        const std::string log = FileBytes(run.Lines[4].substr(logLine.size()));
         EXPECT_NE(log.find("Step 1 (Prepare) failed"), std::string::npos) << log;
         EXPECT_EQ(run.ExitCode, 1u) << c.Parameters;
         ExpectNothingInstalled();

@@ -2,7 +2,6 @@
 
 #include "sysutil/FileSystem.h"
 #include "sysutil/Handles.h"
-#include "sysutil/PathNames.h"
 #include "sysutil/Utf8.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +61,9 @@ TScratchFolder::TScratchFolder(const std::wstring& Tag) {
     }
 }
 
+TScratchFolder::TScratchFolder()
+    : TScratchFolder(Utf8ToWide(testing::UnitTest::GetInstance()->current_test_info()->name())) {}
+
 TScratchFolder::~TScratchFolder() {
     // Wine would remove a host link's target through any Windows call, so the host removes it.
     const TWineUnixName convert = WineUnixName();
@@ -120,16 +122,4 @@ bool TScratchFolder::MakeHostLink(const std::wstring& Link, const std::wstring& 
     FHostLinks.push_back(Link);
     return RunHostCommand(L"Z:\\bin\\ln -s \"" + HostPath(convert, Target) + L"\" \"" + HostPath(convert, Link) + L"\"",
                           Link, true);
-}
-
-std::string FileBytes(const std::wstring& Path) {
-    const TUniqueFileHandle file(CreateFileW(ExtendedLengthPath(Path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                             OPEN_EXISTING, 0, nullptr));
-    std::string bytes(1 << 16, '\0');
-    DWORD read = 0;
-    if (!file || !ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr)) {
-        return "(unreadable)";
-    }
-    bytes.resize(read);
-    return bytes;
 }

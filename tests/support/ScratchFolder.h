@@ -11,6 +11,8 @@ class TScratchFolder {
 public:
     // Tag makes the name readable; the process number makes it unique among parallel tests.
     explicit TScratchFolder(const std::wstring& Tag);
+    // Tagged with the running test's name.
+    TScratchFolder();
     ~TScratchFolder();
     TScratchFolder(const TScratchFolder&) = delete;
     TScratchFolder& operator=(const TScratchFolder&) = delete;
@@ -38,6 +40,3 @@ private:
     std::wstring FPath;
     std::vector<std::wstring> FHostLinks;
 };
-
-// The whole content of a file, or "(unreadable)".
-std::string FileBytes(const std::wstring& Path);
