@@ -46,8 +46,7 @@ std::wstring OneLine(std::wstring Text) {
 
 } // namespace
 
-FXCustomEdit::FXCustomEdit(TOwnerArg AOwner)
-    : FXWindowsControl(AOwner), FCustomColors(this), FCustomEditColors(this) {
+FXCustomEdit::FXCustomEdit(TOwnerArg AOwner) : FXWindowsControl(AOwner), FCustomColors(this), FCustomEditColors(this) {
     SetCursor(TCursor::IBeam);
     // A blink period of INFINITE means the user asked for a steady caret.
     const UINT blink = GetCaretBlinkTime();
@@ -61,10 +60,6 @@ FXCustomEdit::FXCustomEdit(TOwnerArg AOwner)
     ApplyAutoHeight();
     UpdateRects();
     UpdateColors();
-}
-
-FXCustomEdit::~FXCustomEdit() {
-    FBlinkTimer.SetOnTimer(nullptr);
 }
 
 const TPropertyTable& FXCustomEdit::StaticProperties() {
@@ -574,7 +569,8 @@ int FXCustomEdit::DisplayedWidth(int Count) {
     const std::wstring shown = DisplayedText();
     TCanvas& canvas = BufferCanvas();
     canvas.Font().Assign(Font());
-    return canvas.TextWidth(std::wstring_view(shown).substr(0, static_cast<size_t>(std::clamp(Count, 0, TextLength()))));
+    return canvas.TextWidth(
+        std::wstring_view(shown).substr(0, static_cast<size_t>(std::clamp(Count, 0, TextLength()))));
 }
 
 bool FXCustomEdit::ExtendsBounds() {
@@ -820,8 +816,9 @@ void FXCustomEdit::PaintBuffer() {
 
     const bool outline = FDetail == FXDetailType::Outline;
     const int penWidth = outline ? FLineSize : 1;
-    const TGdipPen pen = GdipSolidPen(
-        ColorToARGB(ChangeColorLight(outline ? FLineColor : FDrawColors.BackGround(), 15)), static_cast<float>(penWidth));
+    const TGdipPen pen =
+        GdipSolidPen(ColorToARGB(ChangeColorLight(outline ? FLineColor : FDrawColors.BackGround(), 15)),
+                     static_cast<float>(penWidth));
     RECT border = FDrawRect;
     InflateRect(&border, -penWidth, -penWidth);
     GDIRoundRect(canvas, TRoundRect::Make(border, std::max(FRoundness - penWidth, 1)), nullptr, pen.get());
@@ -842,8 +839,9 @@ void FXCustomEdit::PaintText(TCanvas& Canvas, TColor Fill) {
     }
     const int textHeight = Canvas.TextHeight(L"|");
     const int room = FTxtRect.bottom - FTxtRect.top;
-    const int top = FLayout == FXLayout::Beginning ? 0 : FLayout == FXLayout::Center ? (room - textHeight) / 2
-                                                                                      : room - textHeight;
+    const int top = FLayout == FXLayout::Beginning ? 0
+                    : FLayout == FXLayout::Center  ? (room - textHeight) / 2
+                                                   : room - textHeight;
     const int selectionTop = FTxtRect.top + (room - textHeight) / 2;
     const int selectionLeft = FTxtRect.left + FCaretDrawPosition;
     if (HasSelection()) {

@@ -41,7 +41,6 @@ class FXCustomEdit : public FXWindowsControl, public FXControl {
 public:
     // 150 wide, sized to its font, "Hello World!", the text-beam cursor.
     explicit FXCustomEdit(TOwnerArg AOwner = {});
-    ~FXCustomEdit() override;
 
     static const TPropertyTable& StaticProperties();
     const TPropertyTable& Properties() const override { return StaticProperties(); }

@@ -8,6 +8,7 @@
 #include "toolkit/Form.h"
 #include "toolkit/LayoutReader.h"
 #include "toolkit/PixelProbe.h"
+#include "toolkit/TestMessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -184,8 +185,14 @@ TEST_F(FXEditTest, KeysMoveTheCaretSelectAndDelete) {
         {"Ctrl+Backspace", L"foo bar", 7, 0, {{VK_BACK, Ctrl}}, L"foo ", 4, 0},
         {"Shift+Left twice", L"abcde", 3, 0, {{VK_LEFT, Shift}, {VK_LEFT, Shift}}, L"abcde", 1, 2},
         {"Shift+Left at the start", L"abcde", 0, 0, {{VK_LEFT, Shift}}, L"abcde", 0, 0},
-        {"Shift+Right then back", L"abcde", 1, 0, {{VK_RIGHT, Shift}, {VK_RIGHT, Shift}, {VK_LEFT, Shift}},
-         L"abcde", 1, 1},
+        {"Shift+Right then back",
+         L"abcde",
+         1,
+         0,
+         {{VK_RIGHT, Shift}, {VK_RIGHT, Shift}, {VK_LEFT, Shift}},
+         L"abcde",
+         1,
+         1},
         {"Shift+Right at the end", L"abc", 3, 0, {{VK_RIGHT, Shift}}, L"abc", 3, 0},
         {"Left ends a selection at its left", L"abcde", 1, 3, {{VK_LEFT}}, L"abcde", 1, 0},
         {"Right ends a selection at its right", L"abcde", 1, 3, {{VK_RIGHT}}, L"abcde", 4, 0},
@@ -531,6 +538,40 @@ TEST_F(FXEditTest, TheHintShowsWhileEmptyAndTheCaretInvertsWhatIsBeneath) {
     Application().ProcessMessages();
     EXPECT_TRUE(ColorNear(PixelAt(edit.Buffer(), caretX, middle), PixelAt(edit.Buffer(), caretX + 3, middle), 4))
         << "no caret without the focus";
+}
+
+TEST_F(FXEditTest, TheLineTakesTheAccentAndTheFieldItsPressColourWhileFocused) {
+    FXEdit& edit = Add(L"");
+    const int middle = edit.Width() / 2;
+    const int lineY = (edit.LineRect().top + edit.LineRect().bottom) / 2;
+    // Inside the border, above the text.
+    const int fieldY = edit.TxtRect().top - 2;
+    EXPECT_EQ(edit.LineColor(), edit.DrawColors().Accent());
+    EXPECT_TRUE(ColorNear(PixelAt(edit.Buffer(), middle, lineY), edit.DrawColors().Accent(), 4));
+    EXPECT_TRUE(ColorNear(PixelAt(edit.Buffer(), middle, fieldY), edit.EditColors().Press(), 4));
+
+    FForm->SetFocus();
+    Application().ProcessMessages();
+    EXPECT_EQ(edit.LineColor(), edit.DrawColors().BackGroundInterior());
+    EXPECT_TRUE(ColorNear(PixelAt(edit.Buffer(), middle, lineY), edit.DrawColors().BackGroundInterior(), 4));
+    EXPECT_TRUE(
+        ColorNear(PixelAt(edit.Buffer(), middle, fieldY), edit.EditColors().GetColor(edit.InteractionState()), 4));
+}
+
+TEST_F(FXEditTest, TheCaretBlinksWhileFocusedAndShowsAtOnceWhereverItGoes) {
+    FXEdit& edit = Add(L"abc");
+    EXPECT_TRUE(edit.BlinkTimer().Enabled());
+    ASSERT_TRUE(edit.CaretShown());
+    ASSERT_TRUE(PumpUntil([&edit] { return !edit.CaretShown(); }));
+    Press({VK_END});
+    EXPECT_TRUE(edit.CaretShown()) << "a move shows the caret at once";
+    ASSERT_TRUE(PumpUntil([&edit] { return !edit.CaretShown(); }));
+    ASSERT_TRUE(PumpUntil([&edit] { return edit.CaretShown(); }));
+
+    FForm->SetFocus();
+    Application().ProcessMessages();
+    EXPECT_FALSE(edit.BlinkTimer().Enabled());
+    EXPECT_FALSE(edit.CaretShown());
 }
 
 TEST_F(FXEditTest, APasswordBoxDrawsTheMask) {
