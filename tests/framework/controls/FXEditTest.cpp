@@ -1,6 +1,7 @@
 #include "framework/controls/FXEdit.h"
 
 #include "framework/core/ThemeManager.h"
+#include "sysutil/ColorUtils.h"
 #include "sysutil/Seams.h"
 #include "toolkit/AccessibleProbe.h"
 #include "toolkit/Application.h"
@@ -538,6 +539,46 @@ TEST_F(FXEditTest, TheHintShowsWhileEmptyAndTheCaretInvertsWhatIsBeneath) {
     Application().ProcessMessages();
     EXPECT_TRUE(ColorNear(PixelAt(edit.Buffer(), caretX, middle), PixelAt(edit.Buffer(), caretX + 3, middle), 4))
         << "no caret without the focus";
+}
+
+TEST_F(FXEditTest, TheTextRectangleLeavesRoomForTheDecoration) {
+    struct TCase {
+        FXDetailType Detail;
+        RECT Text;
+    };
+    // 200 × 40 with margins 5 and a line of 2.
+    for (const TCase& c : {TCase{FXDetailType::None, {5, 5, 195, 33}}, TCase{FXDetailType::Underline, {5, 5, 195, 31}},
+                           TCase{FXDetailType::Outline, {7, 7, 193, 31}}}) {
+        SCOPED_TRACE(static_cast<int>(c.Detail));
+        FXEdit& edit = Add(L"abc");
+        edit.SetAutoSize(false);
+        edit.SetBounds(10, 10, 200, 40);
+        edit.SetDetail(c.Detail);
+        const RECT text = edit.TxtRect();
+        EXPECT_EQ((std::vector<LONG>{text.left, text.top, text.right, text.bottom}),
+                  (std::vector<LONG>{c.Text.left, c.Text.top, c.Text.right, c.Text.bottom}));
+        EXPECT_EQ(edit.LineRect().top, 38);
+        edit.Free();
+    }
+}
+
+TEST_F(FXEditTest, TheColoursFollowTheTheme) {
+    FXEdit& edit = Add(L"abc");
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark);
+        ThemeManager().SetDarkTheme(dark);
+        edit.UpdateTheme(false);
+        const FXCompleteColorSet& system = ThemeManager().SystemColor();
+        const TColor none = ChangeColorLight(system.BackGroundInterior(), 10);
+        EXPECT_EQ(edit.EditColors().None(), none);
+        EXPECT_EQ(edit.EditColors().Hover(), ChangeColorLight(none, 10));
+        EXPECT_EQ(edit.EditColors().Press(), system.BackGround());
+        EXPECT_EQ(edit.DrawColors().BackGroundInterior(),
+                  ChangeColorLight(system.BackGroundInterior(), dark ? 40 : -40));
+        EXPECT_EQ(edit.DrawColors().Accent(), ThemeManager().AccentColor());
+        EXPECT_EQ(edit.Font().Color(), system.ForeGround());
+    }
+    ThemeManager().SetDarkTheme(false);
 }
 
 TEST_F(FXEditTest, TheLineTakesTheAccentAndTheFieldItsPressColourWhileFocused) {
