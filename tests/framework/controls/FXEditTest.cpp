@@ -1,15 +1,15 @@
 #include "framework/controls/FXEdit.h"
 
 #include "framework/core/ThemeManager.h"
+#include "support/AccessibleProbe.h"
+#include "support/PixelProbe.h"
+#include "support/TestMessagePump.h"
 #include "sysutil/ColorUtils.h"
 #include "sysutil/Seams.h"
-#include "toolkit/AccessibleProbe.h"
 #include "toolkit/Application.h"
 #include "toolkit/Clipboard.h"
 #include "toolkit/Form.h"
 #include "toolkit/LayoutReader.h"
-#include "toolkit/PixelProbe.h"
-#include "toolkit/TestMessagePump.h"
 
 #include <gtest/gtest.h>
 
