@@ -453,7 +453,8 @@ bool TInstallRun::RunAll() {
 void TInstallRun::Start() {
     FWorker = std::thread([this] {
         try {
-            const TComInitializer com;
+            // A worker without a message loop belongs in the multithreaded apartment.
+            const TComInitializer com(COINIT_MULTITHREADED);
             RunAll();
         } catch (...) {
             Abandon(FNext);

@@ -60,8 +60,10 @@ namespace {
 // The start-up; an error that ends it goes to the general error report.
 unsigned RunReported() {
     try {
-        // The shortcuts of step 4 are shell link objects.
-        const TComInitializer com;
+        // The shortcuts of step 4 are shell link objects. An unattended run has no message loop
+        // and needs no single-threaded apartment, whose hidden window would make Wine start a
+        // desktop process first (a quarter of a second, and more on a machine without a display).
+        const TComInitializer com(Unattended ? COINIT_MULTITHREADED : COINIT_APARTMENTTHREADED);
         return RunStartup();
     } catch (const EError& error) {
         ReportError(error.Message());

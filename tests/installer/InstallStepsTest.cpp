@@ -602,11 +602,16 @@ TEST_F(InstallSteps, TheRunnerWorksOnAThreadOfItsOwnAndReportsItsProgress) {
     std::vector<std::wstring> events;
     std::vector<TInstallProgress> progress;
     bool elsewhere = true;
+    bool multithreaded = true;
     const std::thread::id caller = std::this_thread::get_id();
     TInstallEvents report;
     report.StepStarted = [&](int32_t Step) {
         const std::lock_guard guard(lock);
         elsewhere = elsewhere && std::this_thread::get_id() != caller;
+        APTTYPE apartment;
+        APTTYPEQUALIFIER qualifier;
+        multithreaded = multithreaded && SUCCEEDED(CoGetApartmentType(&apartment, &qualifier)) &&
+                        apartment == APTTYPE_MTA;
         events.push_back(L"start " + std::to_wstring(Step));
     };
     report.StepEnded = [&](int32_t Step, const TStepResult& Result) {
@@ -621,6 +626,8 @@ TEST_F(InstallSteps, TheRunnerWorksOnAThreadOfItsOwnAndReportsItsProgress) {
     run.Start();
     EXPECT_TRUE(run.Wait()) << run.FailureText();
     EXPECT_TRUE(elsewhere);
+    // A single-threaded apartment would need a window, and with it a desktop process under Wine.
+    EXPECT_TRUE(multithreaded);
     EXPECT_THAT(events, ElementsAre(L"start 1", L"end 1 ok", L"start 2", L"end 2 ok", L"start 3", L"end 3 ok",
                                     L"start 4", L"end 4 ok", L"start 5", L"end 5 ok"));
     ASSERT_FALSE(progress.empty());
