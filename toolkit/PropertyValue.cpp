@@ -64,70 +64,48 @@ TPropertyValue TPropertyValue::Binary(std::vector<uint8_t> Value) {
     return TPropertyValue(TStorage(std::in_place_type<std::vector<uint8_t>>, std::move(Value)));
 }
 
-void TPropertyValue::WrongKind(TPropertyKind Wanted) const {
+template <typename V> const V& TPropertyValue::Held() const {
+    if (const V* value = std::get_if<V>(&FValue)) {
+        return *value;
+    }
+    // The kind of an alternative is its place in the storage.
+    const TPropertyKind wanted = static_cast<TPropertyKind>(TStorage(std::in_place_type<V>).index());
     throw EConvertError(std::wstring(L"A ") + PropertyKindName(Kind()) + L" value cannot be read as a " +
-                        PropertyKindName(Wanted) + L" value.");
+                        PropertyKindName(wanted) + L" value.");
 }
 
 bool TPropertyValue::AsBool() const {
-    if (const bool* value = std::get_if<bool>(&FValue)) {
-        return *value;
-    }
-    WrongKind(TPropertyKind::Bool);
+    return Held<bool>();
 }
 
 int64_t TPropertyValue::AsInteger() const {
-    if (const int64_t* value = std::get_if<int64_t>(&FValue)) {
-        return *value;
-    }
-    WrongKind(TPropertyKind::Integer);
+    return Held<int64_t>();
 }
 
 double TPropertyValue::AsFloat() const {
-    if (const double* value = std::get_if<double>(&FValue)) {
-        return *value;
-    }
-    WrongKind(TPropertyKind::Float);
+    return Held<double>();
 }
 
 const std::wstring& TPropertyValue::AsString() const {
-    if (const std::wstring* value = std::get_if<std::wstring>(&FValue)) {
-        return *value;
-    }
-    WrongKind(TPropertyKind::String);
+    return Held<std::wstring>();
 }
 
 TColor TPropertyValue::AsColor() const {
-    if (const TColorValue* value = std::get_if<TColorValue>(&FValue)) {
-        return value->Value;
-    }
-    WrongKind(TPropertyKind::Color);
+    return Held<TColorValue>().Value;
 }
 
 int TPropertyValue::AsEnum() const {
-    if (const TEnumValue* value = std::get_if<TEnumValue>(&FValue)) {
-        return value->Ordinal;
-    }
-    WrongKind(TPropertyKind::Enum);
+    return Held<TEnumValue>().Ordinal;
 }
 
 TPersistent* TPropertyValue::AsObject() const {
-    if (TPersistent* const* value = std::get_if<TPersistent*>(&FValue)) {
-        return *value;
-    }
-    WrongKind(TPropertyKind::Object);
+    return Held<TPersistent*>();
 }
 
 const std::any& TPropertyValue::AsEvent() const {
-    if (const TEventValue* value = std::get_if<TEventValue>(&FValue)) {
-        return value->Handler;
-    }
-    WrongKind(TPropertyKind::Event);
+    return Held<TEventValue>().Handler;
 }
 
 const std::vector<uint8_t>& TPropertyValue::AsBinary() const {
-    if (const auto* value = std::get_if<std::vector<uint8_t>>(&FValue)) {
-        return *value;
-    }
-    WrongKind(TPropertyKind::Binary);
+    return Held<std::vector<uint8_t>>();
 }

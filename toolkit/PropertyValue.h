@@ -71,7 +71,8 @@ private:
                                   TPersistent*, TEventValue, std::vector<uint8_t>>;
 
     explicit TPropertyValue(TStorage Value) : FValue(std::move(Value)) {}
-    [[noreturn]] void WrongKind(TPropertyKind Wanted) const;
+    // The alternative V; EConvertError when another one is held.
+    template <typename V> const V& Held() const;
 
     TStorage FValue;
 };
