@@ -43,130 +43,50 @@ double Root(double X) {
     return std::sqrt(std::max(0.0, X));
 }
 
-float Single(double Value) {
-    return static_cast<float>(Value);
+// The in-curve of a family; Back takes its overshoot S as a parameter because the in-out curve
+// overshoots more.
+double EaseIn(TAniFunctionKind Family, double T, double S) {
+    switch (Family) {
+    case afkLinear:
+        return T;
+    case afkQuadratic:
+        return T * T;
+    case afkCubic:
+        return std::pow(T, 3);
+    case afkQuartic:
+        return std::pow(T, 4);
+    case afkQuintic:
+        return std::pow(T, 5);
+    case afkBack:
+        return T * T * ((S + 1) * T - S);
+    case afkBounce:
+        return 1 - Bounce(1 - T);
+    case afkExpo:
+        return std::exp2(10 * (T - 1));
+    case afkSine:
+        return 1 - std::cos(T * Pi / 2);
+    case afkCircle:
+        return 1 - Root(1 - T * T);
+    }
+    return T;
 }
 
 } // namespace
 
-float TIntAniCollection::Linear(float P) {
-    return P;
-}
-
-float TIntAniCollection::Quadratic_In(float P) {
-    return Single(double(P) * P);
-}
-
-float TIntAniCollection::Quadratic_Out(float P) {
-    return Single(1 - std::pow(1.0 - P, 2));
-}
-
-float TIntAniCollection::Quadratic_InOut(float P) {
-    return P < 0.5f ? Single(2 * std::pow(double(P), 2)) : Single(1 - 2 * std::pow(P - 1.0, 2));
-}
-
-float TIntAniCollection::Cubic_In(float P) {
-    return Single(std::pow(double(P), 3));
-}
-
-float TIntAniCollection::Cubic_Out(float P) {
-    return Single(1 - std::pow(1.0 - P, 3));
-}
-
-float TIntAniCollection::Cubic_InOut(float P) {
-    return P < 0.5f ? Single(4 * std::pow(double(P), 3)) : Single(4 * std::pow(P - 1.0, 3) + 1);
-}
-
-float TIntAniCollection::Quartic_In(float P) {
-    return Single(std::pow(double(P), 4));
-}
-
-float TIntAniCollection::Quartic_Out(float P) {
-    return Single(1 - std::pow(1.0 - P, 4));
-}
-
-float TIntAniCollection::Quartic_InOut(float P) {
-    return P < 0.5f ? Single(8 * std::pow(double(P), 4)) : Single(1 - 8 * std::pow(P - 1.0, 4));
-}
-
-float TIntAniCollection::Quintic_In(float P) {
-    return Single(std::pow(double(P), 5));
-}
-
-float TIntAniCollection::Quintic_Out(float P) {
-    return Single(1 - std::pow(1.0 - P, 5));
-}
-
-float TIntAniCollection::Quintic_InOut(float P) {
-    return P < 0.5f ? Single(16 * std::pow(double(P), 5)) : Single(16 * std::pow(P - 1.0, 5) + 1);
-}
-
-float TIntAniCollection::Back_In(float P) {
+// Every other curve is the family's in-curve mirrored: out runs it backwards from the end,
+// in-out runs it at double speed up to the middle and mirrored after it.
+float TIntAniCollection::Ease(TAniFunctionKind Family, TAniKind Kind, float P) {
     const double t = P;
-    return Single(t * t * ((BackS + 1.0) * t - BackS));
-}
-
-float TIntAniCollection::Back_Out(float P) {
-    const double u = P - 1.0;
-    return Single(u * u * ((BackS + 1.0) * u + BackS) + 1);
-}
-
-float TIntAniCollection::Back_InOut(float P) {
-    if (P < 0.5f) {
-        const double v = 2.0 * P;
-        return Single(v * v * ((BackS2 + 1.0) * v - BackS2) / 2);
+    switch (Kind) {
+    case akIn:
+        return static_cast<float>(EaseIn(Family, t, BackS));
+    case akOut:
+        return static_cast<float>(1 - EaseIn(Family, 1 - t, BackS));
+    case akInOut:
+        return static_cast<float>(P < 0.5f ? EaseIn(Family, 2 * t, BackS2) / 2
+                                           : 1 - EaseIn(Family, 2 - 2 * t, BackS2) / 2);
     }
-    const double w = 2.0 * P - 2;
-    return Single(w * w * ((BackS2 + 1.0) * w + BackS2) / 2 + 1);
-}
-
-float TIntAniCollection::Bounce_In(float P) {
-    return Single(1 - Bounce(1.0 - P));
-}
-
-float TIntAniCollection::Bounce_Out(float P) {
-    return Single(Bounce(P));
-}
-
-float TIntAniCollection::Bounce_InOut(float P) {
-    return P < 0.5f ? Single((1 - Bounce(1 - 2.0 * P)) / 2) : Single((1 + Bounce(2.0 * P - 1)) / 2);
-}
-
-float TIntAniCollection::Expo_In(float P) {
-    return Single(std::exp2(10 * (P - 1.0)));
-}
-
-float TIntAniCollection::Expo_Out(float P) {
-    return Single(1 - std::exp2(-10.0 * P));
-}
-
-float TIntAniCollection::Expo_InOut(float P) {
-    return P < 0.5f ? Single(std::exp2(10 * (2.0 * P - 1)) / 2) : Single((2 - std::exp2(-10 * (2.0 * P - 1))) / 2);
-}
-
-float TIntAniCollection::Sine_In(float P) {
-    return Single(1 - std::cos(P * Pi / 2));
-}
-
-float TIntAniCollection::Sine_Out(float P) {
-    return Single(std::sin(P * Pi / 2));
-}
-
-float TIntAniCollection::Sine_InOut(float P) {
-    return Single((1 - std::cos(P * Pi)) / 2);
-}
-
-float TIntAniCollection::Circle_In(float P) {
-    return Single(1 - Root(1 - double(P) * P));
-}
-
-float TIntAniCollection::Circle_Out(float P) {
-    return Single(Root(1 - std::pow(P - 1.0, 2)));
-}
-
-float TIntAniCollection::Circle_InOut(float P) {
-    return P < 0.5f ? Single((1 - Root(1 - std::pow(2.0 * P, 2))) / 2)
-                    : Single((Root(1 - std::pow(2.0 * P - 2, 2)) + 1) / 2);
+    return P;
 }
 
 TIntAni::TIntAni() {

@@ -40,34 +40,38 @@ using TAniFunction = float (*)(float P);
 // is 2^-10), and take progress slightly beyond 1, which a rounded step interval can give.
 class TIntAniCollection {
 public:
-    static float Linear(float P);
-    static float Quadratic_In(float P);
-    static float Quadratic_Out(float P);
-    static float Quadratic_InOut(float P);
-    static float Cubic_In(float P);
-    static float Cubic_Out(float P);
-    static float Cubic_InOut(float P);
-    static float Quartic_In(float P);
-    static float Quartic_Out(float P);
-    static float Quartic_InOut(float P);
-    static float Quintic_In(float P);
-    static float Quintic_Out(float P);
-    static float Quintic_InOut(float P);
-    static float Back_In(float P);
-    static float Back_Out(float P);
-    static float Back_InOut(float P);
-    static float Bounce_In(float P);
-    static float Bounce_Out(float P);
-    static float Bounce_InOut(float P);
-    static float Expo_In(float P);
-    static float Expo_Out(float P);
-    static float Expo_InOut(float P);
-    static float Sine_In(float P);
-    static float Sine_Out(float P);
-    static float Sine_InOut(float P);
-    static float Circle_In(float P);
-    static float Circle_Out(float P);
-    static float Circle_InOut(float P);
+    // The curve of a family and a kind at progress P.
+    static float Ease(TAniFunctionKind Family, TAniKind Kind, float P);
+    template <TAniFunctionKind Family, TAniKind Kind> static float Curve(float P) { return Ease(Family, Kind, P); }
+
+    static constexpr TAniFunction Linear = Curve<afkLinear, akIn>;
+    static constexpr TAniFunction Quadratic_In = Curve<afkQuadratic, akIn>;
+    static constexpr TAniFunction Quadratic_Out = Curve<afkQuadratic, akOut>;
+    static constexpr TAniFunction Quadratic_InOut = Curve<afkQuadratic, akInOut>;
+    static constexpr TAniFunction Cubic_In = Curve<afkCubic, akIn>;
+    static constexpr TAniFunction Cubic_Out = Curve<afkCubic, akOut>;
+    static constexpr TAniFunction Cubic_InOut = Curve<afkCubic, akInOut>;
+    static constexpr TAniFunction Quartic_In = Curve<afkQuartic, akIn>;
+    static constexpr TAniFunction Quartic_Out = Curve<afkQuartic, akOut>;
+    static constexpr TAniFunction Quartic_InOut = Curve<afkQuartic, akInOut>;
+    static constexpr TAniFunction Quintic_In = Curve<afkQuintic, akIn>;
+    static constexpr TAniFunction Quintic_Out = Curve<afkQuintic, akOut>;
+    static constexpr TAniFunction Quintic_InOut = Curve<afkQuintic, akInOut>;
+    static constexpr TAniFunction Back_In = Curve<afkBack, akIn>;
+    static constexpr TAniFunction Back_Out = Curve<afkBack, akOut>;
+    static constexpr TAniFunction Back_InOut = Curve<afkBack, akInOut>;
+    static constexpr TAniFunction Bounce_In = Curve<afkBounce, akIn>;
+    static constexpr TAniFunction Bounce_Out = Curve<afkBounce, akOut>;
+    static constexpr TAniFunction Bounce_InOut = Curve<afkBounce, akInOut>;
+    static constexpr TAniFunction Expo_In = Curve<afkExpo, akIn>;
+    static constexpr TAniFunction Expo_Out = Curve<afkExpo, akOut>;
+    static constexpr TAniFunction Expo_InOut = Curve<afkExpo, akInOut>;
+    static constexpr TAniFunction Sine_In = Curve<afkSine, akIn>;
+    static constexpr TAniFunction Sine_Out = Curve<afkSine, akOut>;
+    static constexpr TAniFunction Sine_InOut = Curve<afkSine, akInOut>;
+    static constexpr TAniFunction Circle_In = Curve<afkCircle, akIn>;
+    static constexpr TAniFunction Circle_Out = Curve<afkCircle, akOut>;
+    static constexpr TAniFunction Circle_InOut = Curve<afkCircle, akInOut>;
 };
 
 class TIntAni : public TThread {

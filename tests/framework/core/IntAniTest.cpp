@@ -67,6 +67,93 @@ TEST(IntAniCollection, CurvesAtKnownPoints) {
     }
 }
 
+// Each curve against its formula, written out here on its own, at both ends and on both halves
+// of the in-out curves.
+TEST(IntAniCollection, EveryCurveFollowsItsFormula) {
+    using F = double (*)(double T);
+    constexpr double s = 1.70158f;
+    constexpr double s2 = 2.5949095f;
+    constexpr double pi = 3.14159265358979323846;
+    static const F bounce = [](double t) {
+        constexpr double n = 7.5625;
+        constexpr double d = 2.75;
+        if (t < 1 / d) {
+            return n * t * t;
+        }
+        if (t < 2 / d) {
+            return n * (t - 1.5 / d) * (t - 1.5 / d) + 0.75;
+        }
+        if (t < 2.5 / d) {
+            return n * (t - 2.25 / d) * (t - 2.25 / d) + 0.9375;
+        }
+        return n * (t - 2.625 / d) * (t - 2.625 / d) + 0.984375;
+    };
+    struct Formula {
+        const char* Name;
+        TAniFunction Curve;
+        F Lower; // below 0.5
+        F Upper; // from 0.5 on
+    };
+    const Formula formulas[] = {
+        {"Linear", C::Linear, [](double t) { return t; }, [](double t) { return t; }},
+        {"Quadratic_In", C::Quadratic_In, [](double t) { return t * t; }, [](double t) { return t * t; }},
+        {"Quadratic_Out", C::Quadratic_Out, [](double t) { return 1 - (1 - t) * (1 - t); },
+         [](double t) { return 1 - (1 - t) * (1 - t); }},
+        {"Quadratic_InOut", C::Quadratic_InOut, [](double t) { return 2 * t * t; },
+         [](double t) { return 1 - 2 * (t - 1) * (t - 1); }},
+        {"Cubic_In", C::Cubic_In, [](double t) { return t * t * t; }, [](double t) { return t * t * t; }},
+        {"Cubic_Out", C::Cubic_Out, [](double t) { return 1 - std::pow(1 - t, 3); },
+         [](double t) { return 1 - std::pow(1 - t, 3); }},
+        {"Cubic_InOut", C::Cubic_InOut, [](double t) { return 4 * t * t * t; },
+         [](double t) { return 4 * std::pow(t - 1, 3) + 1; }},
+        {"Quartic_In", C::Quartic_In, [](double t) { return std::pow(t, 4); }, [](double t) { return std::pow(t, 4); }},
+        {"Quartic_Out", C::Quartic_Out, [](double t) { return 1 - std::pow(1 - t, 4); },
+         [](double t) { return 1 - std::pow(1 - t, 4); }},
+        {"Quartic_InOut", C::Quartic_InOut, [](double t) { return 8 * std::pow(t, 4); },
+         [](double t) { return 1 - 8 * std::pow(t - 1, 4); }},
+        {"Quintic_In", C::Quintic_In, [](double t) { return std::pow(t, 5); }, [](double t) { return std::pow(t, 5); }},
+        {"Quintic_Out", C::Quintic_Out, [](double t) { return 1 - std::pow(1 - t, 5); },
+         [](double t) { return 1 - std::pow(1 - t, 5); }},
+        {"Quintic_InOut", C::Quintic_InOut, [](double t) { return 16 * std::pow(t, 5); },
+         [](double t) { return 16 * std::pow(t - 1, 5) + 1; }},
+        {"Back_In", C::Back_In, [](double t) { return t * t * ((s + 1) * t - s); },
+         [](double t) { return t * t * ((s + 1) * t - s); }},
+        {"Back_Out", C::Back_Out, [](double t) { return (t - 1) * (t - 1) * ((s + 1) * (t - 1) + s) + 1; },
+         [](double t) { return (t - 1) * (t - 1) * ((s + 1) * (t - 1) + s) + 1; }},
+        {"Back_InOut", C::Back_InOut, [](double t) { return 4 * t * t * ((s2 + 1) * 2 * t - s2) / 2; },
+         [](double t) { return (2 * t - 2) * (2 * t - 2) * ((s2 + 1) * (2 * t - 2) + s2) / 2 + 1; }},
+        {"Bounce_In", C::Bounce_In, [](double t) { return 1 - bounce(1 - t); },
+         [](double t) { return 1 - bounce(1 - t); }},
+        {"Bounce_Out", C::Bounce_Out, [](double t) { return bounce(t); }, [](double t) { return bounce(t); }},
+        {"Bounce_InOut", C::Bounce_InOut, [](double t) { return (1 - bounce(1 - 2 * t)) / 2; },
+         [](double t) { return (1 + bounce(2 * t - 1)) / 2; }},
+        {"Expo_In", C::Expo_In, [](double t) { return std::pow(2, 10 * (t - 1)); },
+         [](double t) { return std::pow(2, 10 * (t - 1)); }},
+        {"Expo_Out", C::Expo_Out, [](double t) { return 1 - std::pow(2, -10 * t); },
+         [](double t) { return 1 - std::pow(2, -10 * t); }},
+        {"Expo_InOut", C::Expo_InOut, [](double t) { return std::pow(2, 10 * (2 * t - 1)) / 2; },
+         [](double t) { return (2 - std::pow(2, -10 * (2 * t - 1))) / 2; }},
+        {"Sine_In", C::Sine_In, [](double t) { return 1 - std::cos(t * pi / 2); },
+         [](double t) { return 1 - std::cos(t * pi / 2); }},
+        {"Sine_Out", C::Sine_Out, [](double t) { return std::sin(t * pi / 2); },
+         [](double t) { return std::sin(t * pi / 2); }},
+        {"Sine_InOut", C::Sine_InOut, [](double t) { return (1 - std::cos(t * pi)) / 2; },
+         [](double t) { return (1 - std::cos(t * pi)) / 2; }},
+        {"Circle_In", C::Circle_In, [](double t) { return 1 - std::sqrt(1 - t * t); },
+         [](double t) { return 1 - std::sqrt(1 - t * t); }},
+        {"Circle_Out", C::Circle_Out, [](double t) { return std::sqrt(1 - (t - 1) * (t - 1)); },
+         [](double t) { return std::sqrt(1 - (t - 1) * (t - 1)); }},
+        {"Circle_InOut", C::Circle_InOut, [](double t) { return (1 - std::sqrt(1 - 4 * t * t)) / 2; },
+         [](double t) { return (std::sqrt(1 - (2 * t - 2) * (2 * t - 2)) + 1) / 2; }},
+    };
+    for (const Formula& formula : formulas) {
+        for (float p : {0.0f, 0.15f, 0.4f, 0.5f, 0.65f, 0.9f, 1.0f}) {
+            const double expected = p < 0.5f ? formula.Lower(p) : formula.Upper(p);
+            EXPECT_NEAR(formula.Curve(p), expected, 1e-6) << formula.Name << " at " << p;
+        }
+    }
+}
+
 TEST(IntAniCollection, InIsOutMirroredAndInOutHalvesMeetAtTheMiddle) {
     const float justBelowHalf = std::nextafter(0.5f, 0.0f);
     for (const TFamily& family : Families) {
