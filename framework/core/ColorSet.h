@@ -51,10 +51,12 @@ private:
     TColor FBackGroundInterior = 0;
 };
 
-class FXColorStateSet : public FXPersistentColor {
+// Background and foreground per interaction state, for one theme. Indexes 0 to 5: background
+// none, hover, press, then foreground none, hover, press.
+class FXColorStateSet : public FXStateColorTable<2, false> {
 public:
     // Every colour 0.
-    explicit FXColorStateSet(TPersistent* AOwner = nullptr) : FXPersistentColor(AOwner) {}
+    explicit FXColorStateSet(TPersistent* AOwner = nullptr) : FXStateColorTable(AOwner) {}
     FXColorStateSet(const FXColorStateSets& AFrom, bool DarkColor);
 
     static const TPropertyTable& StaticProperties();
@@ -63,37 +65,27 @@ public:
     // The accent and the six state colours of one theme.
     void LoadFrom(const FXColorStateSets& AFrom, bool DarkColor);
     // Over background none, hover, press, foreground none, hover, press; 0 for an unknown state.
-    TColor GetColor(bool Foreground, FXControlState State) const;
+    TColor GetColor(bool Foreground, FXControlState State) const { return StateColor(Foreground ? 1 : 0, State); }
 
-    TColor Accent() const noexcept { return FAccent; }
-    void SetAccent(TColor Value) { FAccent = Value; }
-    TColor BackGroundNone() const noexcept { return FBackGroundNone; }
-    void SetBackGroundNone(TColor Value) { FBackGroundNone = Value; }
-    TColor BackGroundHover() const noexcept { return FBackGroundHover; }
-    void SetBackGroundHover(TColor Value) { FBackGroundHover = Value; }
-    TColor BackGroundPress() const noexcept { return FBackGroundPress; }
-    void SetBackGroundPress(TColor Value) { FBackGroundPress = Value; }
-    TColor ForeGroundNone() const noexcept { return FForeGroundNone; }
-    void SetForeGroundNone(TColor Value) { FForeGroundNone = Value; }
-    TColor ForeGroundHover() const noexcept { return FForeGroundHover; }
-    void SetForeGroundHover(TColor Value) { FForeGroundHover = Value; }
-    TColor ForeGroundPress() const noexcept { return FForeGroundPress; }
-    void SetForeGroundPress(TColor Value) { FForeGroundPress = Value; }
-
-private:
-    TColor FAccent = 0;
-    TColor FBackGroundNone = 0;
-    TColor FBackGroundHover = 0;
-    TColor FBackGroundPress = 0;
-    TColor FForeGroundNone = 0;
-    TColor FForeGroundHover = 0;
-    TColor FForeGroundPress = 0;
+    TColor BackGroundNone() const noexcept { return ColorAt(0); }
+    void SetBackGroundNone(TColor Value) { SetColor(0, Value); }
+    TColor BackGroundHover() const noexcept { return ColorAt(1); }
+    void SetBackGroundHover(TColor Value) { SetColor(1, Value); }
+    TColor BackGroundPress() const noexcept { return ColorAt(2); }
+    void SetBackGroundPress(TColor Value) { SetColor(2, Value); }
+    TColor ForeGroundNone() const noexcept { return ColorAt(3); }
+    void SetForeGroundNone(TColor Value) { SetColor(3, Value); }
+    TColor ForeGroundHover() const noexcept { return ColorAt(4); }
+    void SetForeGroundHover(TColor Value) { SetColor(4, Value); }
+    TColor ForeGroundPress() const noexcept { return ColorAt(5); }
+    void SetForeGroundPress(TColor Value) { SetColor(5, Value); }
 };
 
-class FXSingleColorStateSet : public FXPersistentColor {
+// One colour per interaction state, for one theme.
+class FXSingleColorStateSet : public FXStateColorTable<1, false> {
 public:
     // Every colour 0.
-    explicit FXSingleColorStateSet(TPersistent* AOwner = nullptr) : FXPersistentColor(AOwner) {}
+    explicit FXSingleColorStateSet(TPersistent* AOwner = nullptr) : FXStateColorTable(AOwner) {}
     // The accent stays 0.
     FXSingleColorStateSet(TColor ANone, TColor AHover, TColor APress);
     FXSingleColorStateSet(const FXSingleColorStateSets& Colors, bool DarkTheme);
@@ -103,24 +95,16 @@ public:
 
     void LoadColors(TColor ANone, TColor AHover, TColor APress);
     // The three state colours of one theme; the accent is not copied.
-    void LoadColors(const FXSingleColorStateSets& Colors, bool DarkTheme);
+    void LoadColors(const FXSingleColorStateSets& Colors, bool DarkTheme) { LoadTheme(Colors, DarkTheme); }
     // The accent and the three state colours.
     void CopyFrom(const FXSingleColorStateSet& FromSet);
     // 0 for an unknown state.
-    TColor GetColor(FXControlState AState) const;
+    TColor GetColor(FXControlState AState) const { return StateColor(0, AState); }
 
-    TColor Accent() const noexcept { return FAccent; }
-    void SetAccent(TColor Value) { FAccent = Value; }
-    TColor None() const noexcept { return FNone; }
-    void SetNone(TColor Value) { FNone = Value; }
-    TColor Hover() const noexcept { return FHover; }
-    void SetHover(TColor Value) { FHover = Value; }
-    TColor Press() const noexcept { return FPress; }
-    void SetPress(TColor Value) { FPress = Value; }
-
-private:
-    TColor FAccent = 0;
-    TColor FNone = 0;
-    TColor FHover = 0;
-    TColor FPress = 0;
+    TColor None() const noexcept { return ColorAt(0); }
+    void SetNone(TColor Value) { SetColor(0, Value); }
+    TColor Hover() const noexcept { return ColorAt(1); }
+    void SetHover(TColor Value) { SetColor(1, Value); }
+    TColor Press() const noexcept { return ColorAt(2); }
+    void SetPress(TColor Value) { SetColor(2, Value); }
 };

@@ -8,10 +8,6 @@ constexpr TColor DefaultAccent = 0xD47800;
 constexpr TColor GreyLight[3] = {0x8B8B8B, 0x9F9F9F, 0x757575};
 constexpr TColor GreyDark[3] = {0xA29F9D, 0xB7B5B3, 0x8D8987};
 
-bool ValidState(FXControlState State) {
-    return static_cast<uint8_t>(State) <= 2;
-}
-
 } // namespace
 
 // FXColorSets
@@ -84,122 +80,29 @@ void FXCompleteColorSets::SetDarkBackGroundInterior(TColor Value) {
 // FXColorStateSets
 
 FXColorStateSets::FXColorStateSets()
-    : FXPersistentColor(nullptr), FAccent(DefaultAccent), FLightBackGroundNone(GreyLight[0]),
-      FLightBackGroundHover(GreyLight[1]), FLightBackGroundPress(GreyLight[2]), FLightForeGroundNone(0x1B1B1B),
-      FLightForeGroundHover(0x1B1B1B), FLightForeGroundPress(0x878787), FDarkBackGroundNone(GreyDark[0]),
-      FDarkBackGroundHover(GreyDark[1]), FDarkBackGroundPress(GreyDark[2]), FDarkForeGroundNone(0xFFFFFF),
-      FDarkForeGroundHover(0xFFFFFF), FDarkForeGroundPress(0xCECECE) {}
-
-FXColorStateSets::FXColorStateSets(TPersistent* AOwner) : FXPersistentColor(AOwner) {}
+    : FXStateColorTable(nullptr, DefaultAccent,
+                        {GreyLight[0], GreyLight[1], GreyLight[2], 0x1B1B1B, 0x1B1B1B, 0x878787, GreyDark[0],
+                         GreyDark[1], GreyDark[2], 0xFFFFFF, 0xFFFFFF, 0xCECECE}) {}
 
 const TPropertyTable& FXColorStateSets::StaticProperties() {
-    using T = FXColorStateSets;
     // The names are the keys of stored layouts, spelled as those store them.
-    static const wchar_t* const Names[12] = {
-        L"LightBackgroundNone",  L"LightBackgroundHover", L"LightBackgroundPress", L"LightForeGroundNone",
-        L"LightForeGroundHover", L"LightForeGroundPress", L"DarkBackGroundNone",   L"DarkBackGroundHover",
-        L"DarkBackGroundPress",  L"DarkForeGroundNone",   L"DarkForeGroundHover",  L"DarkForeGroundPress",
-    };
-    static const TPropertyTable Table = [] {
-        TPropertyTableBuilder<T> builder(L"FXColorStateSets", &FXPersistentColor::StaticProperties());
-        builder.Bool(L"Enabled", &T::Enabled, &T::SetEnabled).Color(L"Accent", &T::Accent, &T::SetAccent);
-        for (int index = 0; index < 12; ++index) {
-            builder.Color(
-                Names[index], [index](const T& Sets) { return Sets.ColorAt(index); },
-                [index](T& Sets, TColor Value) { Sets.SetColor(index, Value); });
-        }
-        return builder.Build();
-    }();
+    static const TPropertyTable Table = MakeProperties<FXColorStateSets>(
+        L"FXColorStateSets",
+        {L"LightBackgroundNone", L"LightBackgroundHover", L"LightBackgroundPress", L"LightForeGroundNone",
+         L"LightForeGroundHover", L"LightForeGroundPress", L"DarkBackGroundNone", L"DarkBackGroundHover",
+         L"DarkBackGroundPress", L"DarkForeGroundNone", L"DarkForeGroundHover", L"DarkForeGroundPress"});
     return Table;
-}
-
-void FXColorStateSets::SetAccent(TColor Value) {
-    FAccent = Value;
-    ColorsChanged();
-}
-
-TColor FXColorStateSets::*FXColorStateSets::Slot(int Index) {
-    using T = FXColorStateSets;
-    static constexpr TColor T::*Slots[12] = {
-        &T::FLightBackGroundNone,  &T::FLightBackGroundHover, &T::FLightBackGroundPress, &T::FLightForeGroundNone,
-        &T::FLightForeGroundHover, &T::FLightForeGroundPress, &T::FDarkBackGroundNone,   &T::FDarkBackGroundHover,
-        &T::FDarkBackGroundPress,  &T::FDarkForeGroundNone,   &T::FDarkForeGroundHover,  &T::FDarkForeGroundPress,
-    };
-    return Index >= 0 && Index < 12 ? Slots[Index] : nullptr;
-}
-
-TColor FXColorStateSets::ColorAt(int Index) const {
-    TColor FXColorStateSets::*slot = Slot(Index);
-    return slot != nullptr ? this->*slot : 0;
-}
-
-void FXColorStateSets::SetColor(int Index, TColor Value) {
-    if (TColor FXColorStateSets::*slot = Slot(Index)) {
-        this->*slot = Value;
-    }
-    ColorsChanged();
-}
-
-TColor FXColorStateSets::GetColor(bool DarkTheme, bool Foreground, FXControlState State) const {
-    if (!ValidState(State)) {
-        return 0;
-    }
-    return ColorAt((DarkTheme ? 6 : 0) + (Foreground ? 3 : 0) + static_cast<int>(State));
 }
 
 // FXSingleColorStateSets
 
 FXSingleColorStateSets::FXSingleColorStateSets()
-    : FXPersistentColor(nullptr), FAccent(DefaultAccent), FLightNone(GreyLight[0]), FLightHover(GreyLight[1]),
-      FLightPress(GreyLight[2]), FDarkNone(GreyDark[0]), FDarkHover(GreyDark[1]), FDarkPress(GreyDark[2]) {}
-
-FXSingleColorStateSets::FXSingleColorStateSets(TPersistent* AOwner) : FXPersistentColor(AOwner) {}
+    : FXStateColorTable(nullptr, DefaultAccent,
+                        {GreyLight[0], GreyLight[1], GreyLight[2], GreyDark[0], GreyDark[1], GreyDark[2]}) {}
 
 const TPropertyTable& FXSingleColorStateSets::StaticProperties() {
-    using T = FXSingleColorStateSets;
-    static const wchar_t* const Names[6] = {L"LightNone", L"LightHover", L"LightPress",
-                                            L"DarkNone",  L"DarkHover",  L"DarkPress"};
-    static const TPropertyTable Table = [] {
-        TPropertyTableBuilder<T> builder(L"FXSingleColorStateSets", &FXPersistentColor::StaticProperties());
-        builder.Bool(L"Enabled", &T::Enabled, &T::SetEnabled).Color(L"Accent", &T::Accent, &T::SetAccent);
-        for (int index = 0; index < 6; ++index) {
-            builder.Color(
-                Names[index], [index](const T& Sets) { return Sets.ColorAt(index); },
-                [index](T& Sets, TColor Value) { Sets.SetColor(index, Value); });
-        }
-        return builder.Build();
-    }();
+    static const TPropertyTable Table =
+        MakeProperties<FXSingleColorStateSets>(L"FXSingleColorStateSets", {L"LightNone", L"LightHover", L"LightPress",
+                                                                           L"DarkNone", L"DarkHover", L"DarkPress"});
     return Table;
-}
-
-void FXSingleColorStateSets::SetAccent(TColor Value) {
-    FAccent = Value;
-    ColorsChanged();
-}
-
-TColor FXSingleColorStateSets::*FXSingleColorStateSets::Slot(int Index) {
-    using T = FXSingleColorStateSets;
-    static constexpr TColor T::*Slots[6] = {
-        &T::FLightNone, &T::FLightHover, &T::FLightPress, &T::FDarkNone, &T::FDarkHover, &T::FDarkPress,
-    };
-    return Index >= 0 && Index < 6 ? Slots[Index] : nullptr;
-}
-
-TColor FXSingleColorStateSets::ColorAt(int Index) const {
-    TColor FXSingleColorStateSets::*slot = Slot(Index);
-    return slot != nullptr ? this->*slot : 0;
-}
-
-void FXSingleColorStateSets::SetColor(int Index, TColor Value) {
-    if (TColor FXSingleColorStateSets::*slot = Slot(Index)) {
-        this->*slot = Value;
-    }
-    ColorsChanged();
-}
-
-TColor FXSingleColorStateSets::GetColor(bool DarkTheme, FXControlState State) const {
-    if (!ValidState(State)) {
-        return 0;
-    }
-    return ColorAt((DarkTheme ? 3 : 0) + static_cast<int>(State));
 }

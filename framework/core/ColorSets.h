@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/core/PersistentColor.h"
+#include "framework/core/StateColorTable.h"
 
 class FXColorSets : public FXPersistentColor {
 public:
@@ -57,94 +58,54 @@ private:
 
 // Background and foreground per interaction state and theme. Indexes 0 to 11: light background
 // none, hover, press; light foreground none, hover, press; then the same for dark.
-class FXColorStateSets : public FXPersistentColor {
+class FXColorStateSets : public FXStateColorTable<4, true> {
 public:
     // The framework's grey button palette.
     FXColorStateSets();
     // Every colour 0: an owner's stored layout supplies them.
-    explicit FXColorStateSets(TPersistent* AOwner);
+    explicit FXColorStateSets(TPersistent* AOwner) : FXStateColorTable(AOwner) {}
 
     static const TPropertyTable& StaticProperties();
     const TPropertyTable& Properties() const override { return StaticProperties(); }
 
-    TColor Accent() const noexcept { return FAccent; }
-    void SetAccent(TColor Value);
-    // 0 outside 0..11.
-    TColor ColorAt(int Index) const;
-    // Stores, then notifies, also for an index out of range.
-    void SetColor(int Index, TColor Value);
     // The colour at (DarkTheme ? 6 : 0) + (Foreground ? 3 : 0) + State; 0 for an unknown state.
-    TColor GetColor(bool DarkTheme, bool Foreground, FXControlState State) const;
+    TColor GetColor(bool DarkTheme, bool Foreground, FXControlState State) const {
+        return StateColor((DarkTheme ? 2 : 0) + (Foreground ? 1 : 0), State);
+    }
 
-    TColor LightBackGroundNone() const noexcept { return FLightBackGroundNone; }
-    TColor LightBackGroundHover() const noexcept { return FLightBackGroundHover; }
-    TColor LightBackGroundPress() const noexcept { return FLightBackGroundPress; }
-    TColor LightForeGroundNone() const noexcept { return FLightForeGroundNone; }
-    TColor LightForeGroundHover() const noexcept { return FLightForeGroundHover; }
-    TColor LightForeGroundPress() const noexcept { return FLightForeGroundPress; }
-    TColor DarkBackGroundNone() const noexcept { return FDarkBackGroundNone; }
-    TColor DarkBackGroundHover() const noexcept { return FDarkBackGroundHover; }
-    TColor DarkBackGroundPress() const noexcept { return FDarkBackGroundPress; }
-    TColor DarkForeGroundNone() const noexcept { return FDarkForeGroundNone; }
-    TColor DarkForeGroundHover() const noexcept { return FDarkForeGroundHover; }
-    TColor DarkForeGroundPress() const noexcept { return FDarkForeGroundPress; }
-
-private:
-    // The field of an index, nullptr outside 0..11.
-    static TColor FXColorStateSets::*Slot(int Index);
-
-    TColor FAccent = 0;
-    TColor FLightBackGroundNone = 0;
-    TColor FLightBackGroundHover = 0;
-    TColor FLightBackGroundPress = 0;
-    TColor FLightForeGroundNone = 0;
-    TColor FLightForeGroundHover = 0;
-    TColor FLightForeGroundPress = 0;
-    TColor FDarkBackGroundNone = 0;
-    TColor FDarkBackGroundHover = 0;
-    TColor FDarkBackGroundPress = 0;
-    TColor FDarkForeGroundNone = 0;
-    TColor FDarkForeGroundHover = 0;
-    TColor FDarkForeGroundPress = 0;
+    TColor LightBackGroundNone() const noexcept { return ColorAt(0); }
+    TColor LightBackGroundHover() const noexcept { return ColorAt(1); }
+    TColor LightBackGroundPress() const noexcept { return ColorAt(2); }
+    TColor LightForeGroundNone() const noexcept { return ColorAt(3); }
+    TColor LightForeGroundHover() const noexcept { return ColorAt(4); }
+    TColor LightForeGroundPress() const noexcept { return ColorAt(5); }
+    TColor DarkBackGroundNone() const noexcept { return ColorAt(6); }
+    TColor DarkBackGroundHover() const noexcept { return ColorAt(7); }
+    TColor DarkBackGroundPress() const noexcept { return ColorAt(8); }
+    TColor DarkForeGroundNone() const noexcept { return ColorAt(9); }
+    TColor DarkForeGroundHover() const noexcept { return ColorAt(10); }
+    TColor DarkForeGroundPress() const noexcept { return ColorAt(11); }
 };
 
 // One colour per interaction state and theme. Indexes 0 to 5: light none, hover, press, then
 // dark none, hover, press.
-class FXSingleColorStateSets : public FXPersistentColor {
+class FXSingleColorStateSets : public FXStateColorTable<2, true> {
 public:
     // The framework's grey control palette.
     FXSingleColorStateSets();
     // Every colour 0: an owner's stored layout supplies them.
-    explicit FXSingleColorStateSets(TPersistent* AOwner);
+    explicit FXSingleColorStateSets(TPersistent* AOwner) : FXStateColorTable(AOwner) {}
 
     static const TPropertyTable& StaticProperties();
     const TPropertyTable& Properties() const override { return StaticProperties(); }
 
-    TColor Accent() const noexcept { return FAccent; }
-    void SetAccent(TColor Value);
-    // 0 outside 0..5.
-    TColor ColorAt(int Index) const;
-    // Stores, then notifies, also for an index out of range.
-    void SetColor(int Index, TColor Value);
     // The colour at (DarkTheme ? 3 : 0) + State; 0 for an unknown state.
-    TColor GetColor(bool DarkTheme, FXControlState State) const;
+    TColor GetColor(bool DarkTheme, FXControlState State) const { return StateColor(DarkTheme ? 1 : 0, State); }
 
-    TColor LightNone() const noexcept { return FLightNone; }
-    TColor LightHover() const noexcept { return FLightHover; }
-    TColor LightPress() const noexcept { return FLightPress; }
-    TColor DarkNone() const noexcept { return FDarkNone; }
-    TColor DarkHover() const noexcept { return FDarkHover; }
-    TColor DarkPress() const noexcept { return FDarkPress; }
-
-private:
-    // The field of an index, nullptr outside 0..5.
-    static TColor FXSingleColorStateSets::*Slot(int Index);
-
-    TColor FAccent = 0;
-    TColor FLightNone = 0;
-    TColor FLightHover = 0;
-    TColor FLightPress = 0;
-    TColor FDarkNone = 0;
-    TColor FDarkHover = 0;
-    TColor FDarkPress = 0;
+    TColor LightNone() const noexcept { return ColorAt(0); }
+    TColor LightHover() const noexcept { return ColorAt(1); }
+    TColor LightPress() const noexcept { return ColorAt(2); }
+    TColor DarkNone() const noexcept { return ColorAt(3); }
+    TColor DarkHover() const noexcept { return ColorAt(4); }
+    TColor DarkPress() const noexcept { return ColorAt(5); }
 };
