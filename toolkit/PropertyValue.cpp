@@ -3,29 +3,11 @@
 #include "sysutil/Exceptions.h"
 
 const wchar_t* PropertyKindName(TPropertyKind Kind) {
-    switch (Kind) {
-    case TPropertyKind::Empty:
-        return L"empty";
-    case TPropertyKind::Bool:
-        return L"Boolean";
-    case TPropertyKind::Integer:
-        return L"integer";
-    case TPropertyKind::Float:
-        return L"floating-point";
-    case TPropertyKind::String:
-        return L"string";
-    case TPropertyKind::Color:
-        return L"colour";
-    case TPropertyKind::Enum:
-        return L"enumeration";
-    case TPropertyKind::Object:
-        return L"object";
-    case TPropertyKind::Event:
-        return L"event";
-    case TPropertyKind::Binary:
-        return L"binary";
-    }
-    return L"unknown";
+    // In the order of TPropertyKind.
+    static constexpr const wchar_t* Names[] = {L"empty",  L"Boolean",     L"integer", L"floating-point", L"string",
+                                               L"colour", L"enumeration", L"object",  L"event",          L"binary"};
+    const auto index = static_cast<size_t>(Kind);
+    return index < std::size(Names) ? Names[index] : L"unknown";
 }
 
 TPropertyValue TPropertyValue::Bool(bool Value) {

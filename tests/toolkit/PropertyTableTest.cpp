@@ -210,6 +210,13 @@ TEST(PropertyTable, RefusesWhatTheTargetCannotHold) {
     EXPECT_EQ(target.Version, 7);
     EXPECT_EQ(holder.Source, nullptr);
     EXPECT_THROW(target.GetProperty(L"Missing"), EPropertyError);
+    // The refusal names what was held and what was wanted.
+    try {
+        TPropertyValue::Color(0).AsBinary();
+        ADD_FAILURE() << "a colour read as bytes";
+    } catch (const EConvertError& error) {
+        EXPECT_EQ(error.Message(), L"A colour value cannot be read as a binary value.");
+    }
 
     holder.SetProperty(L"Source", TPropertyValue::Object(nullptr));
     EXPECT_EQ(holder.Source, nullptr) << "an empty reference is always accepted";
