@@ -4,9 +4,10 @@ Usage: make-icon-font.py MDL2_ICONS_JSON SVG_ICONS_FOLDER OUTPUT_TTF
 
 MDL2_ICONS_JSON is icons.json of the npm package @iconify-json/fluent-mdl2 (2048-unit paths),
 SVG_ICONS_FOLDER the icons folder of @fluentui/svg-icons (20-unit paths), used where the first
-set has no shape. Each glyph sits on the code point the program draws it with.
+set has no shape. Each glyph of glyphs.txt sits on the code point the program draws it with.
 """
 import json
+import os
 import re
 import sys
 
@@ -19,41 +20,22 @@ from fontTools.svgLib.path import parse_path
 FAMILY = "Fetchora Icons"
 EM = 2048
 
-# Code point, then the fluent-mdl2 key, or "svg:" and a file of the svg-icons set.
-GLYPHS = [
-    (0xE003, "checkbox"),
-    (0xE005, "checkbox-composite-reversed"),
-    (0xE73B, "checkbox-fill"),
-    (0xE73C, "checkbox-indeterminate"),
-    (0xE73E, "check-mark"),
-    (0xE91F, "full-circle-mask"),
-    (0xECCA, "radio-btn-off"),
-    (0xECCC, "radio-bullet"),
-    (0xE915, "radio-bullet"),
-    (0xE70D, "chevron-down"),
-    (0xE76C, "chevron-right"),
-    (0xE100, "previous"),
-    (0xE101, "next"),
-    (0xE102, "play"),
-    (0xE10A, "cancel"),
-    (0xE107, "delete"),
-    (0xE118, "download"),
-    (0xE16F, "copy"),
-    (0xF167, "info-solid"),
-    (0xE97C, "svg:text_font_20_regular.svg"),
-    (0xE977, "p-c-1"),
-    (0xF259, "svg:shield_settings_20_regular.svg"),
-    (0xE8A6, "protected-document"),
-    (0xEA3A, "circle-ring"),
-    (0xEA39, "error-badge"),
-    (0xF0E3, "clipboard-list"),
-    (0xE8C6, "cut"),
-    (0xE8C8, "copy"),
-    (0xE77F, "paste"),
-    (0xE7A7, "undo"),
-    (0xE8B3, "select-all"),
-    (0xE734, "favorite-star"),
-]
+# The glyph list the program is built with too: code point (hex), name in the code, outline.
+GLYPHS_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "glyphs.txt")
+
+
+def glyph_list():
+    """Code point and outline source of every glyph in the list."""
+    glyphs = []
+    with open(GLYPHS_FILE, encoding="utf-8") as listing:
+        for line in listing:
+            fields = line.split()
+            if not fields or fields[0].startswith("#"):
+                continue
+            if len(fields) != 3:
+                sys.exit(f"make-icon-font: not code point, name and outline: {line.strip()}")
+            glyphs.append((int(fields[0], 16), fields[2]))
+    return glyphs
 
 
 def path_data(markup):
@@ -91,7 +73,7 @@ def main(mdl2_json, svg_folder, output):
         mdl2 = json.load(source)
     names = {}
     glyphs = {".notdef": TTGlyphPen(None).glyph()}
-    for code, source in GLYPHS:
+    for code, source in glyph_list():
         name = f"uni{code:04X}"
         names[code] = name
         glyphs[name] = glyph(*outline(source, mdl2, svg_folder))

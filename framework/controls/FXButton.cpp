@@ -1,6 +1,7 @@
 #include "framework/controls/FXButton.h"
 
 #include "framework/core/GdiShapes.h"
+#include "framework/core/IconGlyphs.h"
 #include "framework/core/IntAni.h"
 #include "framework/core/ThemeManager.h"
 #include "framework/core/TimerReset.h"
@@ -16,7 +17,6 @@ namespace {
 constexpr int ContentGap = 5;
 constexpr uint32_t FirstRepeat = 500;
 constexpr uint32_t NextRepeat = 50;
-constexpr wchar_t Chevron[] = L"\xE70D";
 
 FXTextFlag HorizontalFlag(FXLayout Layout) {
     switch (Layout) {
@@ -391,7 +391,7 @@ void FXButton::DrawChevron(TCanvas& Canvas, TColor TextColor) {
     Canvas.Font().SetColor(TextColor);
     Canvas.Font().SetName(ThemeManager().IconFont());
     Canvas.Font().SetHeight(ThemeManager().FormFontHeight());
-    DrawTextRect(Canvas, arrow, Chevron, {FXTextFlag::Center, FXTextFlag::VerticalCenter}, 0);
+    DrawTextRect(Canvas, arrow, IconGlyph::ChevronDown, {FXTextFlag::Center, FXTextFlag::VerticalCenter}, 0);
 }
 
 // Interaction

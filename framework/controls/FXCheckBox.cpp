@@ -1,15 +1,13 @@
 #include "framework/controls/FXCheckBox.h"
 
 #include "framework/core/GdiShapes.h"
+#include "framework/core/IconGlyphs.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr wchar_t CheckedGlyph[] = L"\xE005";
-constexpr wchar_t FilledBoxGlyph[] = L"\xE73B";
-constexpr wchar_t MixedGlyph[] = L"\xE73C";
 constexpr float StrokeWidth = 1.8f;
 constexpr int AnimationStep = 5;
 
@@ -113,24 +111,24 @@ void FXCheckBox::DrawGlyphs(TCanvas& Canvas) {
     const TColor accent = StateAccent();
     switch (FState) {
     case FXCheckBoxState::Unchecked:
-        DrawGlyph(Canvas, box, BoxGlyph, DrawColors().ForeGround());
+        DrawGlyph(Canvas, box, IconGlyph::CheckBox, DrawColors().ForeGround());
         break;
     case FXCheckBoxState::Checked:
         if (!FAnimationEnabled) {
-            DrawGlyph(Canvas, box, CheckedGlyph, accent);
+            DrawGlyph(Canvas, box, IconGlyph::CheckedBox, accent);
             break;
         }
-        DrawGlyph(Canvas, box, BoxGlyph, accent);
-        DrawGlyph(Canvas, box, FilledBoxGlyph, accent, 1);
+        DrawGlyph(Canvas, box, IconGlyph::CheckBox, accent);
+        DrawGlyph(Canvas, box, IconGlyph::FilledBox, accent, 1);
         DrawCheckMark(Canvas);
         break;
     case FXCheckBoxState::Grayed:
-        DrawGlyph(Canvas, box, BoxGlyph, accent);
-        DrawGlyph(Canvas, box, FilledBoxGlyph, accent);
+        DrawGlyph(Canvas, box, IconGlyph::CheckBox, accent);
+        DrawGlyph(Canvas, box, IconGlyph::FilledBox, accent);
         if (FAnimationEnabled) {
             DrawDash(Canvas);
         } else {
-            DrawGlyph(Canvas, box, MixedGlyph, DrawColors().BackGround());
+            DrawGlyph(Canvas, box, IconGlyph::MixedBox, DrawColors().BackGround());
         }
         break;
     }

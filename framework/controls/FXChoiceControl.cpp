@@ -1,5 +1,6 @@
 #include "framework/controls/FXChoiceControl.h"
 
+#include "framework/core/IconGlyphs.h"
 #include "framework/core/TextLayout.h"
 #include "framework/core/ThemeManager.h"
 #include "sysutil/ColorUtils.h"
@@ -94,7 +95,8 @@ void FXChoiceControl::UpdateLayout() {
     FDrawRect = ClientRect();
     TCanvas& canvas = BufferCanvas();
     canvas.Font().Assign(FIconFont);
-    const int glyph = canvas.TextWidth(BoxGlyph);
+    // The check box's box: its width is the glyph column's in both controls.
+    const int glyph = canvas.TextWidth(IconGlyph::CheckBox);
     canvas.Font().Assign(Font());
     FImageLaidOut = FImage->Enabled();
     const int picture = FImageLaidOut ? static_cast<int>(std::lround(canvas.TextHeight(L"ABC...") * FImageScale)) : 0;

@@ -64,9 +64,6 @@ public:
     bool AccDoDefaultAction() override;
 
 protected:
-    // The check box's box; its width is the glyph column's in both controls.
-    static constexpr wchar_t BoxGlyph[] = L"\xE003";
-
     // GreyCaption: a disabled control greys its caption too, not only its glyph.
     FXChoiceControl(TOwnerArg AOwner, const wchar_t* Text, int IconFontSize, bool GreyCaption);
 

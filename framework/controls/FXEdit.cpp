@@ -1,6 +1,7 @@
 #include "framework/controls/FXEdit.h"
 
 #include "framework/core/GdiShapes.h"
+#include "framework/core/IconGlyphs.h"
 #include "framework/core/PictureDrawing.h"
 #include "framework/core/ThemeManager.h"
 #include "framework/core/TimerReset.h"
@@ -314,11 +315,11 @@ std::vector<FXEditMenuItem> FXCustomEdit::MenuItems() const {
     const bool canCopy = HasSelection() && FPasswordChar == 0;
     const bool canPaste = !FReadOnly && !ClipboardText().empty();
     return {
-        {FXEditAction::Cut, L"Cut", L'\xE8C6', L"Ctrl+X", canCopy && !FReadOnly},
-        {FXEditAction::Copy, L"Copy", L'\xE8C8', L"Ctrl+C", canCopy},
-        {FXEditAction::Paste, L"Paste", L'\xE77F', L"Ctrl+V", canPaste},
-        {FXEditAction::Undo, L"Undo", L'\xE7A7', L"Ctrl+Z", !FHistory.empty() && FCanUndo && !FReadOnly},
-        {FXEditAction::SelectAll, L"Select All", L'\xE8B3', L"Ctrl+A", true},
+        {FXEditAction::Cut, L"Cut", IconGlyph::Cut[0], L"Ctrl+X", canCopy && !FReadOnly},
+        {FXEditAction::Copy, L"Copy", IconGlyph::Copy[0], L"Ctrl+C", canCopy},
+        {FXEditAction::Paste, L"Paste", IconGlyph::Paste[0], L"Ctrl+V", canPaste},
+        {FXEditAction::Undo, L"Undo", IconGlyph::Undo[0], L"Ctrl+Z", !FHistory.empty() && FCanUndo && !FReadOnly},
+        {FXEditAction::SelectAll, L"Select All", IconGlyph::SelectAll[0], L"Ctrl+A", true},
     };
 }
 

@@ -1,12 +1,10 @@
 #include "framework/controls/FXRadioButton.h"
 
+#include "framework/core/IconGlyphs.h"
+
 #include <algorithm>
 
 namespace {
-
-constexpr wchar_t RingGlyph[] = L"\xECCA";
-constexpr wchar_t DiscGlyph[] = L"\xE91F";
-constexpr wchar_t DotGlyph[] = L"\xECCC";
 
 bool IsArrow(WORD Key) {
     return Key == VK_LEFT || Key == VK_UP || Key == VK_RIGHT || Key == VK_DOWN;
@@ -69,15 +67,15 @@ void FXRadioButton::Click() {
 void FXRadioButton::DrawGlyphs(TCanvas& Canvas) {
     const RECT box = IconRect();
     if (!FChecked) {
-        DrawGlyph(Canvas, box, RingGlyph, DrawColors().ForeGround());
+        DrawGlyph(Canvas, box, IconGlyph::RadioRing, DrawColors().ForeGround());
         return;
     }
-    DrawGlyph(Canvas, box, DiscGlyph, StateAccent());
+    DrawGlyph(Canvas, box, IconGlyph::Disc, StateAccent());
     // The dot swells under the pointer and shrinks while pressed.
     const int sizeChange = InteractionState() == FXControlState::Hover   ? 2
                            : InteractionState() == FXControlState::Press ? -1
                                                                          : 0;
-    DrawGlyph(Canvas, box, DotGlyph, DrawColors().BackGround(), sizeChange);
+    DrawGlyph(Canvas, box, IconGlyph::RadioDot, DrawColors().BackGround(), sizeChange);
 }
 
 // Keys

@@ -3,6 +3,7 @@
 // a stored layout fills it in; changing what the current type shows repaints the control.
 #pragma once
 
+#include "framework/core/IconGlyphs.h"
 #include "framework/core/MPersistent.h"
 #include "toolkit/Bitmap.h"
 #include "toolkit/Canvas.h"
@@ -59,6 +60,6 @@ private:
     FXIconType FType = FXIconType::SegoeIcon;
     std::unique_ptr<TPicture> FPicture;
     std::unique_ptr<TBitmap> FBitMap;
-    std::wstring FSegoeText = L"\xE734";
+    std::wstring FSegoeText = IconGlyph::Star;
     int32_t FImageIndex = 0;
 };

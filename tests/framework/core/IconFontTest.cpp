@@ -1,4 +1,5 @@
 #include "framework/core/IconFont.h"
+#include "framework/core/IconGlyphs.h"
 
 #include "sysutil/Utf8.h"
 #include "toolkit/Bitmap.h"
@@ -10,16 +11,8 @@
 #include <iterator>
 #include <set>
 #include <string>
-#include <vector>
 
 namespace {
-
-// Every icon the program draws.
-const std::vector<wchar_t> ProgramIcons = {
-    0xE003, 0xE005, 0xE73B, 0xE73C, 0xE73E, 0xE91F, 0xECCA, 0xECCC, 0xE915, 0xE70D, 0xE76C,
-    0xE100, 0xE101, 0xE102, 0xE10A, 0xE107, 0xE118, 0xE16F, 0xF167, 0xE97C, 0xE977, 0xF259,
-    0xE8A6, 0xEA3A, 0xEA39, 0xF0E3, 0xE8C6, 0xE8C8, 0xE77F, 0xE7A7, 0xE8B3, 0xE734,
-};
 
 // Private-use characters in the stored layouts, which name icons by character.
 std::set<wchar_t> LayoutIcons() {
@@ -51,7 +44,7 @@ TEST(IconFont, FallbackHasAGlyphForEveryIconInUse) {
     GetTextFaceW(dc, LF_FACESIZE, face);
     ASSERT_EQ(std::wstring(FallbackIconFont), face);
 
-    std::set<wchar_t> icons(ProgramIcons.begin(), ProgramIcons.end());
+    std::set<wchar_t> icons(IconGlyph::All.begin(), IconGlyph::All.end());
     const std::set<wchar_t> layouts = LayoutIcons();
     icons.insert(layouts.begin(), layouts.end());
     icons.insert(0xE000); // not in the font: shows that a missing glyph is noticed
@@ -65,7 +58,7 @@ TEST(IconFont, FallbackHasAGlyphForEveryIconInUse) {
     bitmap.Canvas().Brush().SetColor(clWhite);
     bitmap.Canvas().FillRect({0, 0, 40, 40});
     bitmap.Canvas().Brush().SetStyle(TBrushStyle::Clear);
-    bitmap.Canvas().TextOut(4, 4, L"\xE73B");
+    bitmap.Canvas().TextOut(4, 4, IconGlyph::FilledBox);
     EXPECT_EQ(clBlack, static_cast<TColor>(GetPixel(dc, 20, 20)));
 }
 
