@@ -113,7 +113,6 @@ TEST_F(FXEditTest, ANewBoxHasThePartsDefaultsAndAStoredLayoutSetsItsProperties) 
     measure.Canvas().Font().Assign(fresh.Font());
     EXPECT_EQ(fresh.Height(), measure.Canvas().TextHeight(L"|") + 2 + 2 * 5) << "sized to its font";
 
-    TComponentClasses::Register<FXEdit>(L"FXEdit");
     int changes = 0;
     TEventHandlers handlers;
     handlers.Add<TNotifyEvent>(L"Changed", [&changes](TPersistent*) { ++changes; });
