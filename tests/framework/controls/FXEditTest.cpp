@@ -580,6 +580,33 @@ TEST_F(FXEditTest, TheColoursFollowTheTheme) {
     ThemeManager().SetDarkTheme(false);
 }
 
+TEST_F(FXEditTest, ADisabledBoxGreysItsTextInEitherTheme) {
+    FXEdit& edit = Add(L"WWWW");
+    // Text pixels of the colour, inside the text's rectangle.
+    const auto ink = [&edit](TColor Color) {
+        const RECT text = edit.TxtRect();
+        int count = 0;
+        for (int y = text.top; y < text.bottom; ++y) {
+            for (int x = text.left; x < text.right; ++x) {
+                count += ColorNear(PixelAt(edit.Buffer(), x, y), Color, 24) ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark);
+        ThemeManager().SetDarkTheme(dark);
+        edit.SetEnabled(false);
+        EXPECT_EQ(edit.Font().Color(), FXDisabledColor);
+        EXPECT_GT(ink(FXDisabledColor), 20);
+        edit.SetEnabled(true);
+        const TColor foreground = ThemeManager().SystemColor().ForeGround();
+        EXPECT_EQ(edit.Font().Color(), foreground);
+        EXPECT_GT(ink(foreground), 20);
+    }
+    ThemeManager().SetDarkTheme(false);
+}
+
 TEST_F(FXEditTest, TheLineTakesTheAccentAndTheFieldItsPressColourWhileFocused) {
     FXEdit& edit = Add(L"");
     const int middle = edit.Width() / 2;
