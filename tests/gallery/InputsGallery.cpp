@@ -88,7 +88,10 @@ private:
         const FXDrawLayout layouts[] = {FXDrawLayout::Left, FXDrawLayout::Top, FXDrawLayout::Right,
                                         FXDrawLayout::Bottom};
         for (int i = 0; i < 4; ++i) {
-            auto& box = Place<FXCheckBox>(20 + 195 * i, 198, 185, 100);
+            // On an interior-coloured panel of its size, which shows where each control ends.
+            auto& frame = Place<FXPanel>(20 + 195 * i, 198, 185, 100);
+            frame.SetBackgroundColor(FXBackgroundColor::Content);
+            auto& box = Place<FXCheckBox>(0, 0, 185, 100, &frame);
             box.SetText(L"Desktop shortcut");
             box.SetChecked(i % 2 == 0);
             box.Image().SetSelectSegoe(L"\xE8B3");
