@@ -37,5 +37,6 @@ for scale in 100 150; do
         shoot "$scale" "$theme"
         shoot "$scale" "$theme" -panels
         shoot "$scale" "$theme" -forms
+        shoot "$scale" "$theme" -inputs
     done
 done

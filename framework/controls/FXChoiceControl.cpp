@@ -9,9 +9,6 @@
 
 namespace {
 
-// The accent of a disabled control.
-constexpr TColor DisabledGrey = 0x808080;
-
 FXTextFlag HorizontalFlag(FXLayout Layout) {
     switch (Layout) {
     case FXLayout::Beginning:
@@ -71,11 +68,11 @@ void FXChoiceControl::UpdateTheme(bool) {
 
 void FXChoiceControl::UpdateColors() {
     FDrawColors.Assign(ThemeManager().SystemColor());
-    TColor accent = DisabledGrey;
+    TColor accent = FXDisabledColor;
     if (!Enabled()) {
         // A disabled control keeps the system background, not the parent's.
         if (FGreyCaption) {
-            FDrawColors.SetForeGround(DisabledGrey);
+            FDrawColors.SetForeGround(FXDisabledColor);
         }
     } else if (FCustomColors.Enabled()) {
         accent = FCustomColors.Accent();

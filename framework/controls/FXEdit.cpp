@@ -720,6 +720,10 @@ void FXCustomEdit::UpdateColors() {
         FDrawColors.SetBackGround(GetParentBackgroundColor(system.BackGround()));
         FDrawColors.SetBackGroundInterior(ChangeColorLight(system.BackGroundInterior(), dark ? 40 : -40));
     }
+    if (!Enabled()) {
+        // Without it a disabled box would look like one waiting for input.
+        FDrawColors.SetForeGround(FXDisabledColor);
+    }
     if (FCustomEditColors.Enabled()) {
         FEditColors.LoadColors(FCustomEditColors, dark);
     } else {

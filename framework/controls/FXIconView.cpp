@@ -73,7 +73,7 @@ void FXIconView::UpdateColors() {
         LoadThemeColors();
     } else {
         ThemeManager().LoadColorSet(ResolvedColors());
-        ResolvedColors().SetForeGround(DisabledColor);
+        ResolvedColors().SetForeGround(FXDisabledColor);
     }
     SetColor(Background());
 }

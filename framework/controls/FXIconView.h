@@ -10,8 +10,6 @@
 
 class FXIconView : public FXLayoutControl {
 public:
-    static constexpr TColor DisabledColor = 0x808080;
-
     // 60 × 60, the icon-font glyph centred at full size.
     explicit FXIconView(TOwnerArg AOwner = {});
     ~FXIconView() override;

@@ -18,7 +18,6 @@ constexpr int SlideSteps = 25;
 constexpr DWORD StepPause = 10;
 // How long the bar's end waits for its workers; a slower one ends later on its own.
 constexpr DWORD EndWait = 100;
-constexpr TColor DisabledForeground = 0x808080;
 // The track contrasts with the page: the opposite of the theme's own interior shade.
 constexpr TColor DarkTrack = 0xFBFBFB;
 constexpr TColor LightTrack = 0x2B2B2B;
@@ -164,7 +163,7 @@ void FXProgress::UpdateColors() {
     const bool dark = ThemeManager().DarkTheme();
     FDrawColors.Assign(ThemeManager().SystemColor());
     if (!Enabled()) {
-        FDrawColors.SetForeGround(DisabledForeground);
+        FDrawColors.SetForeGround(FXDisabledColor);
         return;
     }
     if (FCustomColors.Enabled()) {

@@ -24,6 +24,9 @@ public:
     virtual TColor Background() const = 0;
 };
 
+// The grey of a disabled control's text and glyphs, in either theme.
+inline constexpr TColor FXDisabledColor = 0x808080;
+
 // The owner's re-theme after one of its owned settings changed: UpdateTheme(true) when the
 // owner implements FXControl and is not being read from a stored layout (a stored layout sets
 // many properties and the owner re-themes once afterwards).

@@ -4,13 +4,16 @@
 // framework and the icon font's glyphs, in the theme manager's light colours, or its dark ones
 // with "-dark", and the framework's buttons in every kind and state. "-panels" shows the page of
 // the framework's other controls instead, "-forms" the page of the framework form with a
-// tooltip and a smoke overlay. It measures in 96-DPI units and scales by the form's
+// tooltip and a smoke overlay, "-inputs" the page of check boxes, radio buttons, edit boxes and
+// progress bars. It measures in 96-DPI units and scales by the form's
 // DPI. With "-first-frame" it writes one line to its standard output after its first painted
 // frame and ends: the benchmark times that line.
 #include "FormsGallery.h"
 #include "GalleryTitleBar.h"
+#include "InputsGallery.h"
 #include "PanelsGallery.h"
 #include "framework/controls/FXButton.h"
+#include "framework/controls/FrameworkClasses.h"
 #include "framework/core/BitmapEffects.h"
 #include "framework/core/GdiShapes.h"
 #include "framework/core/TextLayout.h"
@@ -236,12 +239,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     try {
         // The application object first, the theme manager next, then the forms; freed in reverse.
         TApplication application;
+        RegisterFrameworkClasses();
         application.SetTitle(L"Toolkit gallery");
         FXThemeManager themeManager;
         themeManager.SetDarkThemeMode(HasSwitch(L"-dark") ? FXDarkSetting::ForceDark : FXDarkSetting::ForceLight);
-        TForm& form = HasSwitch(L"-panels")  ? CreatePanelsGallery(application)
-                      : HasSwitch(L"-forms") ? CreateFormsGallery(application)
-                                             : application.Create<TGalleryForm>(HasSwitch(L"-first-frame"));
+        TForm& form = HasSwitch(L"-panels")   ? CreatePanelsGallery(application)
+                      : HasSwitch(L"-forms")  ? CreateFormsGallery(application)
+                      : HasSwitch(L"-inputs") ? CreateInputsGallery(application)
+                                              : application.Create<TGalleryForm>(HasSwitch(L"-first-frame"));
         application.SetMainForm(&form);
         // The pointer rests in the screen's corner, clear of every control: over one, it would
         // show that control's hover state.

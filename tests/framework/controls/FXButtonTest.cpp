@@ -516,7 +516,6 @@ TEST_F(FXButtonTest, AClickHandsItsModalResultToTheFormUnlessTheOwnerVetoes) {
     bool veto = true;
     TEventHandlers handlers;
     handlers.Add(L"AskFirst", FXBeforeModalResultEvent([&veto](TPersistent*, bool& SendModal) { SendModal = !veto; }));
-    TComponentClasses::Register<FXButton>(L"FXButton");
     ReadLayout(*FForm, R"({ "class": "TForm", "components": [ { "class": "FXButton", "name": "Ok",
                             "properties": { "ModalResult": 6, "OnBeforeModalResult": "AskFirst" } } ] })",
                L"Veto", handlers);

@@ -499,8 +499,6 @@ TEST_F(FXChoiceTest, ACheckedRadioButtonShowsADotInAnAccentDisc) {
 // Stored layouts
 
 TEST_F(FXChoiceTest, AStoredLayoutSetsTheChoicesWithoutAnimatingOrAnnouncing) {
-    TComponentClasses::Register<FXCheckBox>(L"FXCheckBox");
-    TComponentClasses::Register<FXRadioButton>(L"FXRadioButton");
     int checks = 0;
     TEventHandlers handlers;
     handlers.Add(L"Checked", TNotifyEvent([&checks](TPersistent*) { ++checks; }));

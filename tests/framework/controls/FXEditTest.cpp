@@ -113,7 +113,6 @@ TEST_F(FXEditTest, ANewBoxHasThePartsDefaultsAndAStoredLayoutSetsItsProperties) 
     measure.Canvas().Font().Assign(fresh.Font());
     EXPECT_EQ(fresh.Height(), measure.Canvas().TextHeight(L"|") + 2 + 2 * 5) << "sized to its font";
 
-    TComponentClasses::Register<FXEdit>(L"FXEdit");
     int changes = 0;
     TEventHandlers handlers;
     handlers.Add<TNotifyEvent>(L"Changed", [&changes](TPersistent*) { ++changes; });
@@ -577,6 +576,33 @@ TEST_F(FXEditTest, TheColoursFollowTheTheme) {
                   ChangeColorLight(system.BackGroundInterior(), dark ? 40 : -40));
         EXPECT_EQ(edit.DrawColors().Accent(), ThemeManager().AccentColor());
         EXPECT_EQ(edit.Font().Color(), system.ForeGround());
+    }
+    ThemeManager().SetDarkTheme(false);
+}
+
+TEST_F(FXEditTest, ADisabledBoxGreysItsTextInEitherTheme) {
+    FXEdit& edit = Add(L"WWWW");
+    // Text pixels of the colour, inside the text's rectangle.
+    const auto ink = [&edit](TColor Color) {
+        const RECT text = edit.TxtRect();
+        int count = 0;
+        for (int y = text.top; y < text.bottom; ++y) {
+            for (int x = text.left; x < text.right; ++x) {
+                count += ColorNear(PixelAt(edit.Buffer(), x, y), Color, 24) ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark);
+        ThemeManager().SetDarkTheme(dark);
+        edit.SetEnabled(false);
+        EXPECT_EQ(edit.Font().Color(), FXDisabledColor);
+        EXPECT_GT(ink(FXDisabledColor), 20);
+        edit.SetEnabled(true);
+        const TColor foreground = ThemeManager().SystemColor().ForeGround();
+        EXPECT_EQ(edit.Font().Color(), foreground);
+        EXPECT_GT(ink(foreground), 20);
     }
     ThemeManager().SetDarkTheme(false);
 }

@@ -77,11 +77,11 @@ TEST_F(FXIconViewTest, TheIconSquareFollowsTheScaledPaddingThroughDpiChanges) {
 TEST_F(FXIconViewTest, TheGlyphIsDrawnInTheForegroundAndGreyWhileDisabled) {
     FView->SetBounds(0, 0, 60, 60);
     const TColor foreground = FView->DrawColors().ForeGround();
-    ASSERT_FALSE(ColorNear(foreground, FXIconView::DisabledColor, 24));
+    ASSERT_FALSE(ColorNear(foreground, FXDisabledColor, 24));
     EXPECT_GT(InkIn(foreground), 30);
     FView->SetEnabled(false);
-    EXPECT_EQ(FView->DrawColors().ForeGround(), FXIconView::DisabledColor);
-    EXPECT_GT(InkIn(FXIconView::DisabledColor), 30);
+    EXPECT_EQ(FView->DrawColors().ForeGround(), FXDisabledColor);
+    EXPECT_GT(InkIn(FXDisabledColor), 30);
     EXPECT_EQ(InkIn(foreground), 0);
 }
 

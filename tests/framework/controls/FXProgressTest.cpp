@@ -97,7 +97,6 @@ TEST_F(FXProgressTest, ANewBarHasThePartsDefaultsAndAStoredLayoutSetsItsProperti
     EXPECT_EQ(fresh.ProgressHeight(), 4);
     EXPECT_EQ(fresh.ProgressLineHeight(), 2);
 
-    TComponentClasses::Register<FXProgress>(L"FXProgress");
     ReadLayout(*FForm, R"({ "class": "TForm", "components": [ { "class": "FXProgress", "name": "Installing",
                             "properties": { "Width": 300, "Value": 42.5, "ProgressKind": "Paused",
                                             "ProgressHeight": 6, "ProgressLineHeight": 3,
