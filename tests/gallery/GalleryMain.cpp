@@ -16,6 +16,7 @@
 #include "framework/controls/FrameworkClasses.h"
 #include "framework/core/BitmapEffects.h"
 #include "framework/core/GdiShapes.h"
+#include "framework/core/IconGlyphs.h"
 #include "framework/core/TextLayout.h"
 #include "framework/core/ThemeManager.h"
 #include "toolkit/Application.h"
@@ -34,9 +35,7 @@
 namespace {
 
 // Every glyph the program draws from the icon font.
-constexpr std::wstring_view IconGlyphs = L"\xE003\xE005\xE73B\xE73C\xE73E\xE91F\xECCA\xECCC\xE915\xE70D\xE76C"
-                                         L"\xE100\xE101\xE102\xE10A\xE107\xE118\xE16F\xF167\xE97C\xE977\xF259"
-                                         L"\xE8A6\xEA3A\xEA39\xF0E3\xE8C6\xE8C8\xE77F\xE7A7\xE8B3\xE734";
+constexpr std::wstring_view IconGlyphs = IconGlyph::All;
 
 void WriteLine(const char* Text) {
     DWORD written = 0;
