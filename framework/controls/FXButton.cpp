@@ -698,13 +698,6 @@ void FXButton::SetStateDuration(uint32_t Value) {
 
 // Hooks
 
-void FXButton::SetParent(TWinControl* Value) {
-    FXWindowsControl::SetParent(Value);
-    // The parent's background is part of the colours, and the layout waits for a parent.
-    UpdateColors();
-    ChangeLayout();
-}
-
 void FXButton::Resized() {
     UpdateLayout();
     FXWindowsControl::Resized();

@@ -126,7 +126,6 @@ public:
     const TTimer& RepeatTimer() const noexcept { return FRepeatTimer; }
 
     void Click() override;
-    void SetParent(TWinControl* Value) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 

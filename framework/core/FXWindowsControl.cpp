@@ -344,6 +344,16 @@ void FXWindowsControl::FocusChanged(bool Gained) {
     Invalidate();
 }
 
+void FXWindowsControl::SetParent(TWinControl* Value) {
+    FXCustomControl::SetParent(Value);
+    UpdateOwnTheme(*this);
+}
+
+void FXWindowsControl::Loaded() {
+    FXCustomControl::Loaded();
+    UpdateOwnTheme(*this);
+}
+
 void FXWindowsControl::CreateHandle() {
     FCreated = true;
     TWinControl::CreateHandle();
