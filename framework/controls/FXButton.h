@@ -67,8 +67,9 @@ public:
     const std::wstring& HyperLinkURL() const noexcept { return FHyperLinkURL; }
     void SetHyperLinkURL(const std::wstring& Value) { FHyperLinkURL = Value; }
     // The menu a Dropdown button opens; not owned.
-    FXPopup* DropDown() const noexcept { return FDropDown; }
-    void SetDropDown(FXPopup* Value) { FDropDown = Value; }
+    // Null again once a menu that is a component is freed.
+    FXPopup* DropDown() const noexcept { return FDropDown.Get(); }
+    void SetDropDown(FXPopup* Value) { FDropDown.Set(Value); }
     int Margin() const noexcept { return FMargin; }
     void SetMargin(int Value);
     bool RepeatWhenPressed() const noexcept { return FRepeatWhenPressed; }
@@ -179,7 +180,7 @@ private:
     bool FAutomaticCursorPointer = true;
     int FRoundness = 10;
     std::wstring FHyperLinkURL;
-    FXPopup* FDropDown = nullptr;
+    TComponentRef<FXPopup> FDropDown{*this};
     int FMargin = 0;
     bool FRepeatWhenPressed = false;
     bool FAnimation = true;
