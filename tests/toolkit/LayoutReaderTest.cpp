@@ -131,6 +131,10 @@ TEST_F(LayoutReaderTest, ABadLayoutFailsWithAMessageThatNamesWhatIsWrong) {
     const TCase cases[] = {
         {R"({"class":"TForm","components":[{"class":"TFancyButton","name":"Next"}]})",
          L"the class TFancyButton is unknown"},
+        {R"({"class":"TForm","components":[{"class":"TControl","properties":{"Anchors":5}}]})",
+         L"a set is a list of member names"},
+        {R"({"class":"TForm","components":[{"class":"TControl","properties":{"Anchors":["akLeft","akMiddle"]}}]})",
+         L"\"akMiddle\" is not one of its members"},
         {R"({"class":"TForm","components":[{"class":"TWinControl","name":"Page","properties":{"Colour":5}}]})",
          L"(Page): the property Colour does not exist on TWinControl"},
         {R"({"class":"TForm","properties":{"Margins":{"Middle":1}}})",
