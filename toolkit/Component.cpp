@@ -9,6 +9,8 @@ TComponent::TComponent(TOwnerArg AOwner) : FOwner(AOwner.Owner()) {
 }
 
 TComponent::~TComponent() {
+    // Freed without Free (a component on the stack): the others hear of it now.
+    NotifyFreed();
     DestroyComponents();
     if (FOwner != nullptr) {
         FOwner->Remove(this);
@@ -37,6 +39,7 @@ void TComponent::NotifyDestroying() {
     }
     FDestroying = true;
     BeforeDestruction();
+    NotifyFreed();
     for (TComponent* component : FComponents) {
         component->NotifyDestroying();
     }
@@ -52,6 +55,55 @@ void TComponent::DestroyComponents() {
         // in its destructor, so it still knows its owner there.
         last->DestroyComponents();
         delete last;
+    }
+}
+
+void TComponent::FreeNotification(TComponent& AComponent) {
+    if (&AComponent == this ||
+        std::find(FFreeNotifies.begin(), FFreeNotifies.end(), &AComponent) != FFreeNotifies.end()) {
+        return;
+    }
+    FFreeNotifies.push_back(&AComponent);
+    AComponent.FFreeNotifies.push_back(this);
+}
+
+void TComponent::NotifyFreed() {
+    while (!FFreeNotifies.empty()) {
+        TComponent* other = FFreeNotifies.back();
+        FFreeNotifies.pop_back();
+        std::erase(other->FFreeNotifies, this);
+        other->Notification(*this);
+    }
+    // While the owner goes too, its components go with it and nobody needs telling.
+    if (FOwner != nullptr && !FOwner->FDestroying && !FNotifiedOwner) {
+        FNotifiedOwner = true;
+        FOwner->Notification(*this);
+    }
+}
+
+void TComponent::Notification(TComponent& AComponent) {
+    for (TComponentLink* link : FLinks) {
+        if (link->FTarget == &AComponent) {
+            link->Clear();
+        }
+    }
+    for (TComponent* component : FComponents) {
+        component->Notification(AComponent);
+    }
+}
+
+TComponentLink::TComponentLink(TComponent& Holder) : FHolder(Holder) {
+    FHolder.FLinks.push_back(this);
+}
+
+TComponentLink::~TComponentLink() {
+    std::erase(FHolder.FLinks, this);
+}
+
+void TComponentLink::Link(TComponent* Value) {
+    FTarget = Value;
+    if (Value != nullptr) {
+        FHolder.FreeNotification(*Value);
     }
 }
 

@@ -8,6 +8,10 @@
 // tree first hears BeforeDestruction (while all of them are still whole), then the owned ones are
 // deleted, last first, before the owner's own destructor runs. Free a component without owner
 // through TComponentPtr (or Free) so that the same holds for it.
+//
+// A component that refers to another one it does not own holds it in a TComponentRef: when the
+// other one is freed, its owner tells every component it owns (Notification), and so does the
+// other one every component that asked for it (FreeNotification), and the reference reads null.
 #pragma once
 
 #include "toolkit/Persistent.h"
@@ -27,6 +31,7 @@ public:
 };
 
 class TComponent;
+class TComponentLink;
 
 // The owner a component is constructed with. Anyone can make the empty one (no owner); one that
 // names an owner comes only from TComponent::Create.
@@ -84,7 +89,14 @@ public:
     // Set from the first phase of freeing on: the component (or its owner) is going away.
     bool Destroying() const noexcept { return FDestroying; }
 
+    // Each of the two hears Notification when the other one is freed (for components that do
+    // not share an owner; siblings hear it from their owner anyway).
+    void FreeNotification(TComponent& AComponent);
+
 protected:
+    // AComponent is being freed: let go of every reference to it. The base clears this
+    // component's references to it and tells the components it owns. Overrides call it.
+    virtual void Notification(TComponent& AComponent);
     // Called by EndLoading after the flag is cleared.
     virtual void Loaded() {}
     // The first phase of freeing, while the whole tree is still intact: let go of windows,
@@ -96,15 +108,68 @@ protected:
     void DestroyComponents();
 
 private:
+    friend class TComponentLink;
+
     void NotifyDestroying();
+    // Tells those that asked and the owner that this component is going, once.
+    void NotifyFreed();
     void Remove(TComponent* AComponent);
 
     TComponent* FOwner = nullptr;
     std::vector<TComponent*> FComponents;
+    std::vector<TComponent*> FFreeNotifies;
+    std::vector<TComponentLink*> FLinks;
     std::wstring FName;
     int64_t FTag = 0;
     bool FLoading = false;
     bool FDestroying = false;
+    bool FNotifiedOwner = false;
+};
+
+// The part of a TComponentRef its holder's Notification clears.
+class TComponentLink {
+public:
+    explicit TComponentLink(TComponent& Holder);
+    virtual ~TComponentLink();
+    TComponentLink(const TComponentLink&) = delete;
+    TComponentLink& operator=(const TComponentLink&) = delete;
+
+protected:
+    // Follows Value (nullptr for none or for an object that is no component).
+    void Link(TComponent* Value);
+    // The component referred to is gone.
+    virtual void Clear() noexcept { FTarget = nullptr; }
+
+private:
+    friend class TComponent;
+
+    TComponent& FHolder;
+    TComponent* FTarget = nullptr;
+};
+
+// A reference from Holder to an object it does not own; when the object is a component, the
+// reference reads null once that component is freed. T may be an interface that components
+// implement.
+template <typename T> class TComponentRef : public TComponentLink {
+public:
+    explicit TComponentRef(TComponent& Holder) : TComponentLink(Holder) {}
+    T* Get() const noexcept { return FValue; }
+    void Set(T* Value) {
+        FValue = Value;
+        if constexpr (std::is_polymorphic_v<T>) {
+            Link(dynamic_cast<TComponent*>(Value));
+        } else {
+            Link(Value);
+        }
+    }
+
+private:
+    void Clear() noexcept override {
+        TComponentLink::Clear();
+        FValue = nullptr;
+    }
+
+    T* FValue = nullptr;
 };
 
 // Frees a component through Free, for std::unique_ptr.

@@ -49,7 +49,8 @@ const TPropertyTable& TControl::StaticProperties() {
                   &TControl::SetAlign)
             .Object(
                 L"Margins", [](const TControl& C) { return const_cast<TMargins*>(&C.FMargins); }, nullptr)
-            .Integer(L"Anchors", &TControl::Anchors, &TControl::SetAnchors)
+            .SetOf(L"Anchors", {L"akLeft", L"akTop", L"akRight", L"akBottom"}, &TControl::Anchors,
+                   &TControl::SetAnchors)
             .Object(
                 L"Constraints", [](const TControl& C) { return const_cast<TSizeConstraints*>(&C.FConstraints); },
                 nullptr)

@@ -25,10 +25,10 @@ const TPropertyTable& TFont::StaticProperties() {
             .Bool(
                 L"StrikeOut", [](const TFont& F) { return F.HasStyle(TFontStyle::StrikeOut); },
                 [](TFont& F, bool On) { F.SetStyleFlag(TFontStyle::StrikeOut, On); })
-            .Enum(L"Quality",
-                  {L"Default", L"Draft", L"Proof", L"NonAntialiased", L"Antialiased", L"ClearType",
-                   L"ClearTypeNatural"},
-                  &TFont::Quality, &TFont::SetQuality)
+            .Enum(
+                L"Quality",
+                {L"Default", L"Draft", L"Proof", L"NonAntialiased", L"Antialiased", L"ClearType", L"ClearTypeNatural"},
+                &TFont::Quality, &TFont::SetQuality)
             .Build();
     return Table;
 }
@@ -48,6 +48,10 @@ void TFont::SetHeight(int Value) {
 
 int TFont::Size() const {
     return static_cast<int>(std::lround(-FHeight * 72.0 / FPixelsPerInch));
+}
+
+void TFont::ScaleBy(int M, int D) {
+    SetHeight(static_cast<int>(std::lround(static_cast<double>(FHeight) * M / D)));
 }
 
 void TFont::SetSize(int Value) {

@@ -34,6 +34,8 @@ public:
     // Negative: the character height in pixels; positive: the cell height.
     int Height() const noexcept { return FHeight; }
     void SetHeight(int Value);
+    // The height by M / D, rounded: the font's step of a DPI change.
+    void ScaleBy(int M, int D);
     // Points at PixelsPerInch, rounded; setting it sets a negative Height.
     int Size() const;
     void SetSize(int Value);

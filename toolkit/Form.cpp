@@ -26,6 +26,7 @@ BOOL CALLBACK CollectEnabled(HWND Window, LPARAM List) {
 
 TForm::TForm(TOwnerArg AOwner) : TWinControl(AOwner) {
     FGlassFrame.OnChange = [this] { ApplyGlassFrame(); };
+    FFont.OnChange = [this] { Invalidate(); };
     TWinControl::SetVisible(false);
     SetCaptureMouse(false);
     Application().AddForm(this);
@@ -45,6 +46,12 @@ const TPropertyTable& TForm::StaticProperties() {
             .String(L"Caption", &TForm::Caption, &TForm::SetCaption)
             .Enum(L"BorderStyle", {L"None", L"Single", L"Sizeable", L"Dialog", L"ToolWindow", L"SizeToolWin"},
                   &TForm::BorderStyle, &TForm::SetBorderStyle)
+            .SetOf(L"BorderIcons", {L"biSystemMenu", L"biMinimize", L"biMaximize", L"biHelp"}, &TForm::BorderIcons,
+                   &TForm::SetBorderIcons)
+            .Integer(L"ClientWidth", &TForm::ClientWidth, &TForm::SetClientWidth)
+            .Integer(L"ClientHeight", &TForm::ClientHeight, &TForm::SetClientHeight)
+            .Object(
+                L"Font", [](const TForm& F) { return const_cast<TFont*>(&F.FFont); }, nullptr)
             .Enum(L"Position", {L"Designed", L"ScreenCenter", L"MainFormCenter", L"OwnerFormCenter"}, &TForm::Position,
                   &TForm::SetPosition)
             .Bool(L"AlphaBlend", &TForm::AlphaBlend, &TForm::SetAlphaBlend)
@@ -68,20 +75,30 @@ void TForm::SetCaption(const std::wstring& Value) {
 }
 
 DWORD TForm::WindowStyle() const {
+    DWORD style = WS_CAPTION;
     switch (FBorderStyle) {
     case TFormBorderStyle::None:
         return WS_POPUP;
+    case TFormBorderStyle::Dialog:
+        style |= DS_MODALFRAME;
+        break;
+    case TFormBorderStyle::Sizeable:
+    case TFormBorderStyle::SizeToolWin:
+        style |= WS_THICKFRAME;
+        break;
     case TFormBorderStyle::Single:
     case TFormBorderStyle::ToolWindow:
-        return WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-    case TFormBorderStyle::Dialog:
-        return WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-    case TFormBorderStyle::Sizeable:
-        return WS_OVERLAPPEDWINDOW;
-    case TFormBorderStyle::SizeToolWin:
-        return WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+        break;
     }
-    return WS_OVERLAPPEDWINDOW;
+    if ((FBorderIcons & biSystemMenu) == 0) {
+        return style;
+    }
+    style |= WS_SYSMENU;
+    if (FBorderStyle == TFormBorderStyle::Single || FBorderStyle == TFormBorderStyle::Sizeable) {
+        style |= ((FBorderIcons & biMinimize) != 0 ? WS_MINIMIZEBOX : 0) |
+                 ((FBorderIcons & biMaximize) != 0 ? WS_MAXIMIZEBOX : 0);
+    }
+    return style;
 }
 
 DWORD TForm::WindowExStyle() const {
@@ -91,6 +108,11 @@ DWORD TForm::WindowExStyle() const {
     }
     if (FBorderStyle == TFormBorderStyle::Dialog) {
         style |= WS_EX_DLGMODALFRAME;
+    }
+    // The system shows the help button only beside the close button alone.
+    const DWORD frame = WindowStyle();
+    if ((FBorderIcons & biHelp) != 0 && (frame & WS_SYSMENU) != 0 && (frame & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) == 0) {
+        style |= WS_EX_CONTEXTHELP;
     }
     // The main form has the task-bar button; the others are owned by it and have none.
     if (Application().MainForm() == this || Application().MainForm() == nullptr) {
@@ -128,6 +150,17 @@ void TForm::SetBorderStyle(TFormBorderStyle Value) {
         return;
     }
     FBorderStyle = Value;
+    ApplyWindowStyle();
+}
+
+void TForm::SetBorderIcons(TBorderIcons Value) {
+    if (Value != FBorderIcons) {
+        FBorderIcons = Value;
+        ApplyWindowStyle();
+    }
+}
+
+void TForm::ApplyWindowStyle() {
     if (HandleAllocated()) {
         SetWindowLongW(Handle(), GWL_STYLE,
                        static_cast<LONG>(WindowStyle() | WS_CLIPCHILDREN | (Visible() ? WS_VISIBLE : 0)));
@@ -136,10 +169,24 @@ void TForm::SetBorderStyle(TFormBorderStyle Value) {
     }
 }
 
-void TForm::SetClientSize(int AWidth, int AHeight) {
-    RECT frame{0, 0, AWidth, AHeight};
+SIZE TForm::FrameExtent() const {
+    RECT frame{0, 0, 0, 0};
     AdjustWindowRectEx(&frame, WindowStyle(), FALSE, WindowExStyle());
-    SetBounds(Left(), Top(), frame.right - frame.left, frame.bottom - frame.top);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+void TForm::SetClientSize(int AWidth, int AHeight) {
+    const SIZE frame = FrameExtent();
+    SetBounds(Left(), Top(), AWidth + frame.cx, AHeight + frame.cy);
+}
+
+// Without a window, the size the frame would leave.
+int TForm::ClientWidth() const {
+    return HandleAllocated() ? ClientRect().right : Width() - FrameExtent().cx;
+}
+
+int TForm::ClientHeight() const {
+    return HandleAllocated() ? ClientRect().bottom : Height() - FrameExtent().cy;
 }
 
 void TForm::SetAlphaBlend(bool Value) {
@@ -198,6 +245,7 @@ bool TForm::ControlOnGlass(const TControl& Control) const {
 }
 
 void TForm::Paint(TCanvas& Canvas) {
+    Canvas.Font().Assign(FFont);
     if (!FGlassFrame.FrameExtended()) {
         return;
     }
@@ -225,6 +273,7 @@ void TForm::ChangeScale(int M, int D) {
     const int top = Top();
     TWinControl::ChangeScale(M, D);
     SetBounds(left, top, Width(), Height());
+    FFont.ScaleBy(M, D);
 }
 
 void TForm::PlaceWindow() {

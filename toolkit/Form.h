@@ -4,6 +4,7 @@
 // at to its monitor's DPI, and again on every DPI change (per-monitor DPI).
 #pragma once
 
+#include "toolkit/Font.h"
 #include "toolkit/GlassFrame.h"
 #include "toolkit/WinControl.h"
 
@@ -12,6 +13,9 @@
 enum class TFormBorderStyle : uint8_t { None, Single, Sizeable, Dialog, ToolWindow, SizeToolWin };
 enum class TPosition : uint8_t { Designed, ScreenCenter, MainFormCenter, OwnerFormCenter };
 enum class TCloseAction : uint8_t { None, Hide, Free };
+// The system's buttons of a window with a caption, as a set.
+enum TBorderIcon : uint8_t { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
+using TBorderIcons = uint8_t;
 
 // Modal results (0 while a modal form is open).
 enum : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
@@ -34,8 +38,19 @@ public:
     void SetBorderStyle(TFormBorderStyle Value);
     TPosition Position() const noexcept { return FPosition; }
     void SetPosition(TPosition Value) { FPosition = Value; }
-    // The client area's size; the window's size follows from the border style.
+    // Minimize and maximize boxes only for the single and sizeable styles and with the system
+    // menu; the help button only with the system menu and without those boxes.
+    TBorderIcons BorderIcons() const noexcept { return FBorderIcons; }
+    void SetBorderIcons(TBorderIcons Value);
+    // The client area's size; the window's size follows from the border style (a stored layout
+    // gives BorderStyle first).
     void SetClientSize(int AWidth, int AHeight);
+    int ClientWidth() const;
+    int ClientHeight() const;
+    void SetClientWidth(int Value) { SetClientSize(Value, ClientHeight()); }
+    void SetClientHeight(int Value) { SetClientSize(ClientWidth(), Value); }
+    // What the form writes its own text with; it scales with the form.
+    TFont& Font() noexcept { return FFont; }
 
     // Window alpha (0 to 255) and colour key: the window becomes layered while either is on.
     bool AlphaBlend() const noexcept { return FAlphaBlend; }
@@ -105,6 +120,10 @@ private:
     void ApplyLayered();
     void ApplyGlassFrame();
     void PlaceWindow();
+    // Puts a new border style or new border icons into effect on the window.
+    void ApplyWindowStyle();
+    // What the frame adds to the client area.
+    SIZE FrameExtent() const;
     DWORD WindowStyle() const;
     DWORD WindowExStyle() const;
 
@@ -116,6 +135,8 @@ private:
 
     std::wstring FCaption;
     TFormBorderStyle FBorderStyle = TFormBorderStyle::Sizeable;
+    TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;
+    TFont FFont;
     TPosition FPosition = TPosition::Designed;
     bool FAlphaBlend = false;
     uint8_t FAlphaBlendValue = 255;

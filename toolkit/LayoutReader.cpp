@@ -218,6 +218,9 @@ private:
         case TPropertyKind::Bool:
             return TPropertyValue::Bool(Value.get<bool>());
         case TPropertyKind::Integer:
+            if (Info.IsSet()) {
+                return TPropertyValue::Integer(SetBits(Info, Value, Where));
+            }
             if (!Value.is_number_integer()) {
                 Fail(Where, L"the value is not a whole number.");
             }
@@ -255,6 +258,23 @@ private:
             break;
         }
         Fail(Where, L"the property cannot be stored.");
+    }
+
+    // A set is a list of its members' names.
+    int64_t SetBits(const TPropertyInfo& Info, const TJson& Value, const std::wstring& Where) const {
+        if (!Value.is_array()) {
+            Fail(Where, L"a set is a list of member names.");
+        }
+        int64_t bits = 0;
+        for (const TJson& item : Value) {
+            const std::wstring member = Text(item);
+            const int bit = Info.EnumOrdinal(member);
+            if (bit < 0) {
+                Fail(Where, L"\"" + member + L"\" is not one of its members.");
+            }
+            bits |= int64_t{1} << bit;
+        }
+        return bits;
     }
 
     void ResolveReferences() {

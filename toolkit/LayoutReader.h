@@ -10,9 +10,11 @@
 // Every component is owned by the form; a control nested in another control's "components"
 // gets that control as parent. Property values follow the property's kind: Booleans, numbers
 // and strings as they are, colours as 0x00BBGGRR numbers or "#RRGGBB", enumerations by member
-// name, sub-objects as nested objects of their own properties, component references by name,
-// events by the name of a handler the form registered, binary properties as base64 text. While
-// the layout is read every component reports Loading(); each gets Loaded once at the end.
+// name, sets as lists of member names ("BorderIcons": ["biSystemMenu", "biMinimize"], [] for
+// none), sub-objects as nested objects of their own properties, component references by name
+// (held in a TComponentRef, so that they read null once the component is freed), events by the
+// name of a handler the form registered, binary properties as base64 text. While the layout is
+// read every component reports Loading(); each gets Loaded once at the end.
 #pragma once
 
 #include "sysutil/Exceptions.h"

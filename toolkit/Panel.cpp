@@ -2,8 +2,6 @@
 
 #include "toolkit/Canvas.h"
 
-#include <cmath>
-
 TPanel::TPanel(TOwnerArg AOwner) : TWinControl(AOwner) {
     SetParentColor(true);
     FFont.OnChange = [this] { Invalidate(); };
@@ -56,5 +54,5 @@ void TPanel::Paint(TCanvas& Canvas) {
 
 void TPanel::ChangeScale(int M, int D) {
     TWinControl::ChangeScale(M, D);
-    FFont.SetHeight(static_cast<int>(std::lround(static_cast<double>(FFont.Height()) * M / D)));
+    FFont.ScaleBy(M, D);
 }

@@ -41,12 +41,15 @@ struct TPropertyInfo {
 
     std::wstring Name;
     TPropertyKind Kind = TPropertyKind::Empty;
-    // Member names of an enumeration property, by ordinal; empty for the other kinds.
+    // Member names of an enumeration property, by ordinal, or of a set property, by bit; empty
+    // for the other kinds.
     std::vector<std::wstring> EnumNames;
     TGetter Get;
     TSetter Set; // empty for a read-only property
 
     bool ReadOnly() const noexcept { return !Set; }
+    // A set is an Integer property whose bit n stands for member n.
+    bool IsSet() const noexcept { return Kind == TPropertyKind::Integer && !EnumNames.empty(); }
     // The ordinal of an enumeration member's name, or -1.
     int EnumOrdinal(std::wstring_view MemberName) const;
 };
@@ -158,6 +161,23 @@ public:
                     PropertyDetail::OutOfRange(PropertyName, ordinal);
                 }
                 return static_cast<A>(ordinal);
+            });
+    }
+
+    // A set of flags held in an integral type, bit n for member n; a value with a bit beyond the
+    // members is a range error.
+    template <typename G, typename S>
+    TPropertyTableBuilder& SetOf(std::wstring Name, std::initializer_list<const wchar_t*> Members, G Get, S Set) {
+        const int64_t all = (int64_t{1} << Members.size()) - 1;
+        return Add(
+            std::move(Name), TPropertyKind::Integer, std::vector<std::wstring>(Members.begin(), Members.end()), Get,
+            Set, [](auto Value) { return TPropertyValue::Integer(static_cast<int64_t>(Value)); },
+            [all]<typename A>(const TPropertyValue& Value, const std::wstring& PropertyName) {
+                const int64_t bits = Value.AsInteger();
+                if ((bits & ~all) != 0) {
+                    PropertyDetail::OutOfRange(PropertyName, bits);
+                }
+                return static_cast<A>(bits);
             });
     }
 

@@ -134,6 +134,8 @@ const TPropertyTable& FXButton::StaticProperties() {
             .Integer(L"ModalResult", &T::ModalResult, &T::SetModalResult)
             .Event(L"OnCheck", &T::OnCheck, &T::SetOnCheck)
             .Event(L"OnOpenLink", &T::OnOpenLink, &T::SetOnOpenLink)
+            .Object(
+                L"DropDown", [](const T& C) { return dynamic_cast<TPersistent*>(C.DropDown()); }, &T::SetDropDown)
             .Event(L"OnDropDown", &T::OnDropDown, &T::SetOnDropDown)
             .Event(L"OnBeforeModalResult", &T::OnBeforeModalResult, &T::SetOnBeforeModalResult)
             .Build();
@@ -515,9 +517,9 @@ void FXButton::Click() {
         }
         break;
     case FXButtonKind::Dropdown:
-        if (FDropDown != nullptr) {
+        if (FXPopup* menu = FDropDown.Get()) {
             const POINT at = ClientToScreen({0, Height() + 5});
-            FDropDown->Popup(at.x, at.y);
+            menu->Popup(at.x, at.y);
         }
         if (FOnDropDown) {
             FOnDropDown(this);
@@ -697,13 +699,6 @@ void FXButton::SetStateDuration(uint32_t Value) {
 }
 
 // Hooks
-
-void FXButton::SetParent(TWinControl* Value) {
-    FXWindowsControl::SetParent(Value);
-    // The parent's background is part of the colours, and the layout waits for a parent.
-    UpdateColors();
-    ChangeLayout();
-}
 
 void FXButton::Resized() {
     UpdateLayout();

@@ -67,8 +67,9 @@ public:
     const std::wstring& HyperLinkURL() const noexcept { return FHyperLinkURL; }
     void SetHyperLinkURL(const std::wstring& Value) { FHyperLinkURL = Value; }
     // The menu a Dropdown button opens; not owned.
-    FXPopup* DropDown() const noexcept { return FDropDown; }
-    void SetDropDown(FXPopup* Value) { FDropDown = Value; }
+    // Null again once a menu that is a component is freed.
+    FXPopup* DropDown() const noexcept { return FDropDown.Get(); }
+    void SetDropDown(FXPopup* Value) { FDropDown.Set(Value); }
     int Margin() const noexcept { return FMargin; }
     void SetMargin(int Value);
     bool RepeatWhenPressed() const noexcept { return FRepeatWhenPressed; }
@@ -126,7 +127,6 @@ public:
     const TTimer& RepeatTimer() const noexcept { return FRepeatTimer; }
 
     void Click() override;
-    void SetParent(TWinControl* Value) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
@@ -180,7 +180,7 @@ private:
     bool FAutomaticCursorPointer = true;
     int FRoundness = 10;
     std::wstring FHyperLinkURL;
-    FXPopup* FDropDown = nullptr;
+    TComponentRef<FXPopup> FDropDown{*this};
     int FMargin = 0;
     bool FRepeatWhenPressed = false;
     bool FAnimation = true;

@@ -226,18 +226,6 @@ void FXChoiceControl::SetLayout(FXDrawLayout Value) {
 
 // Hooks
 
-void FXChoiceControl::SetParent(TWinControl* Value) {
-    FXWindowsControl::SetParent(Value);
-    // The parent's background is part of the colours.
-    UpdateColors();
-    Invalidate();
-}
-
-void FXChoiceControl::Loaded() {
-    FXWindowsControl::Loaded();
-    UpdateTheme(false);
-}
-
 void FXChoiceControl::Resized() {
     UpdateLayout();
     FXWindowsControl::Resized();

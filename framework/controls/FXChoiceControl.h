@@ -55,7 +55,6 @@ public:
     RECT ImageRect() const noexcept { return FImageRect; }
     FXLayout TextLayout() const noexcept { return FTextLayout; }
 
-    void SetParent(TWinControl* Value) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void KeyPress(wchar_t Char) override;
 
@@ -80,7 +79,6 @@ protected:
     void ApplyScaling(float Scaling) override;
     void FontUpdate() override;
     void Resized() override;
-    void Loaded() override;
 
 private:
     void UpdateColors();

@@ -879,16 +879,10 @@ void FXCustomEdit::DrawCaret(TCanvas& Canvas, int TextHeight) {
 
 // Hooks
 
-void FXCustomEdit::SetParent(TWinControl* Value) {
-    FXWindowsControl::SetParent(Value);
-    // The parent's background is part of the colours.
-    UpdateColors();
-}
-
 void FXCustomEdit::Loaded() {
+    // The base re-themes; the text and the size were held back while the layout was read.
     FXWindowsControl::Loaded();
     KeepCaretInText();
-    UpdateColors();
     ApplyAutoHeight();
     UpdateRects();
     Invalidate();

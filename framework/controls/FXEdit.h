@@ -155,7 +155,6 @@ public:
     bool CaretShown() const { return Focused() && FCaretVisible; }
     const TTimer& BlinkTimer() const noexcept { return FBlinkTimer; }
 
-    void SetParent(TWinControl* Value) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
 

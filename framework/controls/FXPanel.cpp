@@ -39,6 +39,11 @@ void FXPanelBase::UpdateTheme(bool UpdateChildren) {
     }
 }
 
+void FXPanelBase::Loaded() {
+    TPanel::Loaded();
+    UpdateOwnTheme(*this);
+}
+
 FXPanel::FXPanel(TOwnerArg AOwner) : FXPanelBase(AOwner), FCustomColors(this) {
     SetShowCaption(false);
     Font().SetName(ThemeManager().FormFont());

@@ -30,6 +30,8 @@ public:
 protected:
     // Re-reads the colours; UpdateTheme repaints and forwards afterwards.
     virtual void UpdateColors() {}
+    // Themes the panel once its stored layout was read.
+    void Loaded() override;
 };
 
 class FXPanel : public FXPanelBase {

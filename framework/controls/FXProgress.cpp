@@ -346,17 +346,6 @@ void FXProgress::SetProgressLineHeight(int Value) {
 
 // Hooks
 
-void FXProgress::SetParent(TWinControl* Value) {
-    FXWindowsControl::SetParent(Value);
-    // The parent's background is part of the colours.
-    UpdateTheme(false);
-}
-
-void FXProgress::Loaded() {
-    FXWindowsControl::Loaded();
-    UpdateTheme(false);
-}
-
 void FXProgress::Resized() {
     UpdateRects();
     FXWindowsControl::Resized();

@@ -67,8 +67,6 @@ public:
     // 0 while the segment is a third of the track, 1 while it is 1 / 2.2 of it.
     int LengthState() const noexcept { return FLengthState; }
 
-    void SetParent(TWinControl* Value) override;
-
     long AccRole() const override { return ROLE_SYSTEM_PROGRESSBAR; }
     long AccState() const override { return FXWindowsControl::AccState() | STATE_SYSTEM_READONLY; }
     // "42%": Value rounded to a whole percent.
@@ -78,7 +76,6 @@ protected:
     void PaintBuffer() override;
     void ApplyScaling(float Scaling) override;
     void Resized() override;
-    void Loaded() override;
 
 private:
     struct TWorkerLink;

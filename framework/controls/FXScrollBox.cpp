@@ -299,6 +299,7 @@ void FXScrollBox::Resized() {
 
 void FXScrollBox::Loaded() {
     TWinControl::Loaded();
+    UpdateOwnTheme(*this);
     // The layout's children came after the bars, which must not disappear beneath them.
     FVertical->BringToFront();
     FHorizontal->BringToFront();

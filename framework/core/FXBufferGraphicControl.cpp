@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-FXBufferGraphicControl::FXBufferGraphicControl(TOwnerArg AOwner) : TControl(AOwner) {}
+FXBufferGraphicControl::FXBufferGraphicControl(TOwnerArg AOwner)
+    : TControl(AOwner), FXBufferedFace(static_cast<TComponent&>(*this)) {}
 
 void FXBufferGraphicControl::Invalidate() {
     TControl::Invalidate();

@@ -6,6 +6,7 @@
 #include "framework/core/FXInteraction.h"
 #include "framework/core/FXPopup.h"
 #include "toolkit/Bitmap.h"
+#include "toolkit/Component.h"
 
 #include <functional>
 
@@ -13,13 +14,16 @@ using FXControlOnPaint = std::function<void(TPersistent* Sender)>;
 
 class FXBufferedFace {
 public:
+    // Holder is the control itself, which the popup menu's free notification reaches.
+    explicit FXBufferedFace(TComponent& Holder) : FPopupMenu(Holder) {}
     virtual ~FXBufferedFace() = default;
 
     // The face as last drawn, and the drawing surface for it.
     const TBitmap& Buffer() const noexcept { return FBuffer; }
     TCanvas& BufferCanvas() noexcept { return FBuffer.Canvas(); }
-    FXPopup* PopupMenu() const noexcept { return FPopupMenu; }
-    void SetPopupMenu(FXPopup* Value) { FPopupMenu = Value; }
+    // Null again once a popup menu that is a component is freed.
+    FXPopup* PopupMenu() const noexcept { return FPopupMenu.Get(); }
+    void SetPopupMenu(FXPopup* Value) { FPopupMenu.Set(Value); }
     // Raised after each paint to the screen, and after the face was drawn into the buffer.
     const FXControlOnPaint& OnPaint() const noexcept { return FOnPaint; }
     void SetOnPaint(FXControlOnPaint Value) { FOnPaint = std::move(Value); }
@@ -43,13 +47,13 @@ protected:
     }
     // Opens the popup menu, when there is one, at a screen point.
     void PopupAt(POINT Screen) const {
-        if (FPopupMenu != nullptr) {
-            FPopupMenu->Popup(Screen.x, Screen.y);
+        if (FXPopup* menu = FPopupMenu.Get()) {
+            menu->Popup(Screen.x, Screen.y);
         }
     }
 
 private:
-    FXPopup* FPopupMenu = nullptr;
+    TComponentRef<FXPopup> FPopupMenu;
     FXInteraction FInteraction;
     TBitmap FBuffer;
     FXControlOnPaint FOnPaint;

@@ -40,6 +40,18 @@ inline void UpdateOwnerTheme(TPersistent* Owner) {
     }
 }
 
+// The object's own re-theme (UpdateTheme(false)) when it implements FXControl, is not being read
+// from a stored layout and is not going away: the framework's bases call it once a layout was
+// read and when a control gets a new parent (whose background is part of its colours).
+inline void UpdateOwnTheme(TComponent& Component) {
+    if (Component.Loading() || Component.Destroying()) {
+        return;
+    }
+    if (auto* control = dynamic_cast<FXControl*>(&Component)) {
+        control->UpdateTheme(false);
+    }
+}
+
 // A container's forwarding: UpdateTheme(UpdateChildren) on every component it owns that
 // implements FXControl, in component order. Components owned by those are reached through them.
 inline void UpdateOwnedThemes(const TComponent& Owner, bool UpdateChildren) {

@@ -108,6 +108,11 @@ void FXForm::InitForm() {
     UpdateTheme(true);
 }
 
+void FXForm::Loaded() {
+    TForm::Loaded();
+    UpdateOwnTheme(*this);
+}
+
 void FXForm::CreateSmoke() {
     FSmoke = &Create<TSmokeOverlay>();
     FSmoke->SetOnCloseQuery([this](TPersistent*, bool& CanClose) { CanClose = !FSmokeEffect; });

@@ -84,6 +84,8 @@ public:
 protected:
     LRESULT WindowProc(UINT Message, WPARAM WParam, LPARAM LParam) override;
     void DoShow() override;
+    // The form themed itself before its stored layout was read: again now.
+    void Loaded() override;
     void GetMinMaxInfo(MINMAXINFO& Info) override;
 
 private:

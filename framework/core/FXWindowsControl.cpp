@@ -75,7 +75,8 @@ void InvalidateSeeThroughAbove(const TControl& Control, bool AnyPosition) {
     }
 }
 
-FXWindowsControl::FXWindowsControl(TOwnerArg AOwner) : FXCustomControl(AOwner), FPadding(this) {
+FXWindowsControl::FXWindowsControl(TOwnerArg AOwner)
+    : FXCustomControl(AOwner), FXBufferedFace(static_cast<TComponent&>(*this)), FPadding(this) {
     SetTabStop(true);
     SetCaptureMouse(true);
     // The face covers every pixel; the toolkit's background fill would only flicker.
@@ -103,6 +104,9 @@ const TPropertyTable& FXWindowsControl::StaticProperties() {
                 L"PaddingFill", [](const FXWindowsControl& C) { return const_cast<FXPadding*>(&C.FPadding); }, nullptr)
             .Object(
                 L"Font", [](const FXWindowsControl& C) { return const_cast<TFont*>(&C.FTextFont); }, nullptr)
+            .Object(
+                L"PopupMenu", [](const FXWindowsControl& C) { return dynamic_cast<TPersistent*>(C.PopupMenu()); },
+                &FXBufferedFace::SetPopupMenu)
             .Event(L"OnPaint", &FXBufferedFace::OnPaint, &FXBufferedFace::SetOnPaint)
             .Event(L"OnPaintBuffer", &FXBufferedFace::OnPaintBuffer, &FXBufferedFace::SetOnPaintBuffer)
             .Build();
@@ -342,6 +346,16 @@ void FXWindowsControl::FocusChanged(bool Gained) {
     }
     FHasEnteredTab = Gained;
     Invalidate();
+}
+
+void FXWindowsControl::SetParent(TWinControl* Value) {
+    FXCustomControl::SetParent(Value);
+    UpdateOwnTheme(*this);
+}
+
+void FXWindowsControl::Loaded() {
+    FXCustomControl::Loaded();
+    UpdateOwnTheme(*this);
 }
 
 void FXWindowsControl::CreateHandle() {

@@ -86,6 +86,8 @@ public:
     void SetEnabled(bool Value) override;
     void ChangeScale(int M, int D) override;
     bool WantKey(WORD Key, TShiftState Shift) const override;
+    // Re-themes the control on its new parent.
+    void SetParent(TWinControl* Value) override;
     void Paint(TCanvas& Canvas) override;
     void MouseEnter() override;
     void MouseLeave() override;
@@ -119,6 +121,8 @@ protected:
     void SetBufferedComponent(bool Value) { FBufferedComponent = Value; }
 
     void CreateHandle() override;
+    // Themes the control once its stored layout was read.
+    void Loaded() override;
     void FocusChanged(bool Gained) override;
     void Resized() override;
 

@@ -147,7 +147,6 @@ private:
             auto& text = Place<FXTextBox>(24, 8, 200, 20, &row);
             text.SetCaption(L"Option group " + std::to_wstring(i + 1));
         }
-        box.UpdateTheme(true);
     }
 
     // The logo at a quarter of its size, for tiling.

@@ -157,6 +157,34 @@ TEST(Component, NameAndTagAreProperties) {
     EXPECT_THROW(component.SetProperty(L"Name", TPropertyValue::String(L"no good")), EComponentError);
 }
 
+// Refers to a component it does not own.
+class THolder : public TComponent {
+public:
+    explicit THolder(TOwnerArg AOwner = {}) : TComponent(AOwner) {}
+    TComponentRef<TComponent> Target{*this};
+};
+
+TEST(Component, AReferenceReadsNullOnceItsComponentIsFreedWhoeverOwnsIt) {
+    TComponent form;
+    auto& holder = form.Create<THolder>();
+    auto& sibling = form.Create<TComponent>();
+    holder.Target.Set(&sibling);
+    sibling.Free();
+    EXPECT_EQ(holder.Target.Get(), nullptr) << "a sibling, told by the shared owner";
+
+    auto other = MakeComponent<TComponent>();
+    holder.Target.Set(&other->Create<TComponent>());
+    other.reset();
+    EXPECT_EQ(holder.Target.Get(), nullptr) << "owned elsewhere, freed with its owner";
+
+    {
+        TComponent unowned;
+        holder.Target.Set(&unowned);
+        EXPECT_EQ(holder.Target.Get(), &unowned);
+    }
+    EXPECT_EQ(holder.Target.Get(), nullptr) << "without owner, freed without Free";
+}
+
 TEST(Component, LoadingLastsUntilEndLoadingWhichCallsLoadedOnce) {
     TLoadable component;
     EXPECT_FALSE(component.Loading());

@@ -2,6 +2,7 @@
 #include "support/TestMessagePump.h"
 #include "toolkit/Application.h"
 #include "toolkit/HintWindow.h"
+#include "toolkit/LayoutReader.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +237,40 @@ TEST_F(FormTest, AlphaAndColourKeyMakeTheWindowLayered) {
     EXPECT_EQ(alpha, 128);
     EXPECT_EQ(key, 0x00FF00u);
     EXPECT_EQ(flags, static_cast<DWORD>(LWA_ALPHA | LWA_COLORKEY));
+}
+
+TEST_F(FormTest, AStoredLayoutGivesTheClientSizeFontAndBorderIcons) {
+    auto form = MakeComponent<TForm>();
+    ReadLayout(*form, R"({ "class": "TForm", "properties": {
+                             "BorderStyle": "Single", "ClientWidth": 500, "ClientHeight": 380,
+                             "Font": { "Name": "Selawik", "Size": 11 }, "BorderIcons": ["biSystemMenu", "biHelp"] } })",
+               L"Framed", {});
+    EXPECT_EQ(form->ClientWidth(), 500);
+    EXPECT_EQ(form->ClientHeight(), 380);
+    EXPECT_GT(form->Height(), 380) << "the caption comes on top";
+    EXPECT_EQ(form->Font().Name(), L"Selawik");
+    EXPECT_EQ(form->Font().Size(), 11);
+    EXPECT_EQ(form->BorderIcons(), biSystemMenu | biHelp);
+    EXPECT_EQ(form->GetProperty(L"BorderIcons"), TPropertyValue::Integer(biSystemMenu | biHelp));
+
+    form->HandleNeeded();
+    RECT client{};
+    GetClientRect(form->Handle(), &client);
+    EXPECT_EQ(client.right, 500);
+    EXPECT_EQ(client.bottom, 380);
+    const auto style = static_cast<DWORD>(GetWindowLongW(form->Handle(), GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(GetWindowLongW(form->Handle(), GWL_EXSTYLE));
+    EXPECT_EQ(style & (WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), static_cast<DWORD>(WS_SYSMENU));
+    EXPECT_NE(exStyle & WS_EX_CONTEXTHELP, 0u);
+
+    // Boxes only with the system menu; the help button only without boxes.
+    form->SetBorderIcons(biMinimize | biMaximize | biHelp);
+    EXPECT_EQ(GetWindowLongW(form->Handle(), GWL_STYLE) & (WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0);
+    EXPECT_EQ(GetWindowLongW(form->Handle(), GWL_EXSTYLE) & WS_EX_CONTEXTHELP, 0);
+    form->SetBorderIcons(biSystemMenu | biMaximize | biHelp);
+    EXPECT_EQ(GetWindowLongW(form->Handle(), GWL_STYLE) & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX), WS_MAXIMIZEBOX);
+    EXPECT_EQ(GetWindowLongW(form->Handle(), GWL_EXSTYLE) & WS_EX_CONTEXTHELP, 0);
+    EXPECT_THROW(form->SetProperty(L"BorderIcons", TPropertyValue::Integer(16)), ERangeError);
 }
 
 TEST_F(FormTest, AHintShowsInAWindowOfTheChosenClass) {

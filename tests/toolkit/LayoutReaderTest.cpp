@@ -22,8 +22,8 @@ public:
                 .Object(
                     L"Picture", [](const TPictureControl& C) { return const_cast<TPicture*>(&C.Picture); }, nullptr)
                 .Object(
-                    L"Buddy", [](const TPictureControl& C) { return C.Buddy; },
-                    [](TPictureControl& C, TWinControl* Value) { C.Buddy = Value; })
+                    L"Buddy", [](const TPictureControl& C) { return C.Buddy.Get(); },
+                    [](TPictureControl& C, TWinControl* Value) { C.Buddy.Set(Value); })
                 .Binary(
                     L"Data", [](const TPictureControl& C) { return C.Data; },
                     [](TPictureControl& C, const std::vector<uint8_t>& Value) { C.Data = Value; })
@@ -39,7 +39,7 @@ public:
     const TPropertyTable& Properties() const override { return StaticProperties(); }
 
     TPicture Picture;
-    TWinControl* Buddy = nullptr;
+    TComponentRef<TWinControl> Buddy{*this};
     std::vector<uint8_t> Data;
     std::vector<std::wstring> Log;
 
@@ -47,7 +47,7 @@ protected:
     void Loaded() override {
         TControl::Loaded();
         Log.push_back(L"loaded, picture " + std::to_wstring(Picture.Width()) + L" wide, buddy " +
-                      (Buddy != nullptr ? Buddy->Name() : L"none"));
+                      (Buddy.Get() != nullptr ? Buddy.Get()->Name() : L"none"));
     }
 };
 
@@ -117,6 +117,10 @@ TEST_F(LayoutReaderTest, AStoredFormComesBackWithItsTreePictureReferencesAndEven
     // And the properties read back by name the way they were stored.
     EXPECT_EQ(logo->GetProperty(L"Buddy"), TPropertyValue::Object(page));
     EXPECT_EQ(page->GetProperty(L"Align"), TPropertyValue::Enum(static_cast<int>(TAlign::Client)));
+
+    // A reference resolved by name lets go of its component when that is freed.
+    page->Free();
+    EXPECT_EQ(logo->Buddy.Get(), nullptr);
 }
 
 TEST_F(LayoutReaderTest, ABadLayoutFailsWithAMessageThatNamesWhatIsWrong) {
@@ -127,6 +131,10 @@ TEST_F(LayoutReaderTest, ABadLayoutFailsWithAMessageThatNamesWhatIsWrong) {
     const TCase cases[] = {
         {R"({"class":"TForm","components":[{"class":"TFancyButton","name":"Next"}]})",
          L"the class TFancyButton is unknown"},
+        {R"({"class":"TForm","components":[{"class":"TControl","properties":{"Anchors":5}}]})",
+         L"a set is a list of member names"},
+        {R"({"class":"TForm","components":[{"class":"TControl","properties":{"Anchors":["akLeft","akMiddle"]}}]})",
+         L"\"akMiddle\" is not one of its members"},
         {R"({"class":"TForm","components":[{"class":"TWinControl","name":"Page","properties":{"Colour":5}}]})",
          L"(Page): the property Colour does not exist on TWinControl"},
         {R"({"class":"TForm","properties":{"Margins":{"Middle":1}}})",

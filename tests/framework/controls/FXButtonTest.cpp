@@ -506,6 +506,31 @@ TEST_F(FXButtonTest, ADropdownOpensItsMenuBelowAndALinkOpensItsAddress) {
     EXPECT_EQ(opened, 2);
 }
 
+// A menu that is a component, named by a stored layout.
+class TMenuComponent : public TComponent, public FXPopup {
+public:
+    explicit TMenuComponent(TOwnerArg AOwner) : TComponent(AOwner) {}
+    void Popup(int, int) override {}
+};
+
+TEST_F(FXButtonTest, AStoredDropDownMenuFreedBeforeItsButtonIsLetGo) {
+    TComponentClasses::Register<FXButton>(L"FXButton");
+    TComponentClasses::Register<TMenuComponent>(L"TMenuComponent");
+    ReadLayout(*FForm, R"({ "class": "TForm", "components": [
+                            { "class": "FXButton", "name": "Choose",
+                              "properties": { "ButtonKind": "Dropdown", "DropDown": "Choices", "PopupMenu": "Choices" } },
+                            { "class": "TMenuComponent", "name": "Choices" } ] })",
+               L"Menus", {});
+    auto* button = dynamic_cast<FXButton*>(FForm->FindComponent(L"Choose"));
+    TComponent* menu = FForm->FindComponent(L"Choices");
+    ASSERT_TRUE(button != nullptr && menu != nullptr);
+    EXPECT_EQ(dynamic_cast<TComponent*>(button->DropDown()), menu);
+    EXPECT_EQ(button->GetProperty(L"PopupMenu"), TPropertyValue::Object(menu));
+    menu->Free();
+    EXPECT_EQ(button->DropDown(), nullptr);
+    EXPECT_EQ(button->PopupMenu(), nullptr);
+}
+
 TEST_F(FXButtonTest, AClickHandsItsModalResultToTheFormUnlessTheOwnerVetoes) {
     FXButton& plain = Add();
     plain.SetModalResult(7);

@@ -83,6 +83,13 @@ struct TPopupLog : FXPopup {
     void Popup(int X, int Y) override { Opened.push_back({X, Y}); }
 };
 
+// A popup menu that is a component, as the framework's own is.
+class TPopupComponent : public TComponent, public FXPopup {
+public:
+    explicit TPopupComponent(TOwnerArg AOwner) : TComponent(AOwner) {}
+    void Popup(int, int) override {}
+};
+
 class FXWindowsControlTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -120,6 +127,19 @@ protected:
 
     TComponentPtr<TForm> FForm;
 };
+
+TEST_F(FXWindowsControlTest, APopupMenuFreedBeforeItsControlReadsNull) {
+    auto& windowed = Add<TFaceControl>({10, 10, 110, 50});
+    auto& windowless = FForm->Create<TWindowlessFace>();
+    windowless.SetBounds(10, 60, 100, 40);
+    windowless.SetParent(FForm.get());
+    auto& menu = FForm->Create<TPopupComponent>();
+    windowed.SetPopupMenu(&menu);
+    windowless.SetPopupMenu(&menu);
+    menu.Free();
+    EXPECT_EQ(windowed.PopupMenu(), nullptr);
+    EXPECT_EQ(windowless.PopupMenu(), nullptr);
+}
 
 TEST_F(FXWindowsControlTest, OnlyTheLeftButtonPressesAndAReleaseAfterLeavingGivesHover) {
     auto& control = Add<TFaceControl>({10, 10, 110, 50});
