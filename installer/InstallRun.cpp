@@ -2,12 +2,12 @@
 
 #include "installer/InstallJournal.h"
 #include "installer/InstallReport.h"
-#include "installer/shared/InstalledFiles.h"
 #include "installer/InstallerState.h"
 #include "installer/PayloadResource.h"
 #include "installer/RecordSnapshot.h"
 #include "installer/UninstallRecord.h"
 #include "installer/ZipArchive.h"
+#include "installer/shared/InstalledFiles.h"
 #include "installer/shared/ProtectedFolders.h"
 #include "installer/shared/SetAsideFiles.h"
 #include "installer/shared/UninstallKey.h"

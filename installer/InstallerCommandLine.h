@@ -30,4 +30,3 @@ bool SwitchGiven(const std::wstring& Switch);
 // Whether the command line asks for a silent run: the last of "-silent" and "-start" is
 // "-silent", as ReadCommandLine will read it.
 bool SilentRunRequested();
-

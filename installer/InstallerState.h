@@ -111,4 +111,3 @@ extern std::wstring StartCommandLine;
 
 // Fills App and Setup with the product definition of this build.
 void SetDefaults();
-

@@ -48,7 +48,8 @@ public:
     explicit TPaintDC(HWND Window) : FWindow(Window) { FDC = BeginPaint(Window, &FPaint); }
     ~TPaintDC() { reset(); }
     TPaintDC(TPaintDC&& Other) noexcept
-        : FWindow(std::exchange(Other.FWindow, nullptr)), FPaint(Other.FPaint), FDC(std::exchange(Other.FDC, nullptr)) {}
+        : FWindow(std::exchange(Other.FWindow, nullptr)), FPaint(Other.FPaint), FDC(std::exchange(Other.FDC, nullptr)) {
+    }
     TPaintDC& operator=(TPaintDC&& Other) noexcept {
         if (this != &Other) {
             reset();

@@ -63,8 +63,9 @@ void TBitmap::Recreate(int Width, int Height, TPixelFormat Format) {
             FCanvas.SetHandle(FDC.get());
             throw EOSError(GetLastError(), L"bitmap of " + std::to_wstring(Width) + L" x " + std::to_wstring(Height));
         }
-        std::memset(bits, 0, static_cast<size_t>(((Width * (Format == TPixelFormat::pf32bit ? 4 : 3) + 3) & ~3)) *
-                                 static_cast<size_t>(Height));
+        std::memset(bits, 0,
+                    static_cast<size_t>(((Width * (Format == TPixelFormat::pf32bit ? 4 : 3) + 3) & ~3)) *
+                        static_cast<size_t>(Height));
     }
     FSection = std::move(section);
     FBits = static_cast<uint8_t*>(bits);
@@ -154,14 +155,14 @@ void TBitmap::Blend(HDC Target, const RECT& Dest, uint8_t Opacity) const {
     }
     BLENDFUNCTION blend{AC_SRC_OVER, 0, Opacity, 0};
     if (!Transparent()) {
-        AlphaBlend(Target, Dest.left, Dest.top, Dest.right - Dest.left, Dest.bottom - Dest.top, FDC.get(), 0, 0,
-                   FWidth, FHeight, blend);
+        AlphaBlend(Target, Dest.left, Dest.top, Dest.right - Dest.left, Dest.bottom - Dest.top, FDC.get(), 0, 0, FWidth,
+                   FHeight, blend);
         return;
     }
     blend.AlphaFormat = AC_SRC_ALPHA;
     if (FAlphaFormat == TAlphaFormat::afPremultiplied) {
-        AlphaBlend(Target, Dest.left, Dest.top, Dest.right - Dest.left, Dest.bottom - Dest.top, FDC.get(), 0, 0,
-                   FWidth, FHeight, blend);
+        AlphaBlend(Target, Dest.left, Dest.top, Dest.right - Dest.left, Dest.bottom - Dest.top, FDC.get(), 0, 0, FWidth,
+                   FHeight, blend);
         return;
     }
     // AlphaBlend wants premultiplied colours: blend a premultiplied copy.

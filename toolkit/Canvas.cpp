@@ -147,8 +147,8 @@ void TCanvas::CopyRect(const RECT& Dest, TCanvas& Source, const RECT& SourceRect
     const HDC dc = Handle();
     Changing();
     StretchBlt(dc, Dest.left, Dest.top, Dest.right - Dest.left, Dest.bottom - Dest.top, Source.Handle(),
-               SourceRect.left, SourceRect.top, SourceRect.right - SourceRect.left,
-               SourceRect.bottom - SourceRect.top, FCopyMode);
+               SourceRect.left, SourceRect.top, SourceRect.right - SourceRect.left, SourceRect.bottom - SourceRect.top,
+               FCopyMode);
     Changed();
 }
 

@@ -35,7 +35,7 @@ uint8_t PngPixel(const TPngImage& Png, const uint8_t* Row, int X, uint8_t* Pixel
         Pixel[1] = Row[X * 3 + 1];
         Pixel[2] = Row[X * 3];
         return key.size() == 3 && key[0] == Row[X * 3] && key[1] == Row[X * 3 + 1] && key[2] == Row[X * 3 + 2] ? 0
-                                                                                                                : 255;
+                                                                                                               : 255;
     }
     return 255;
 }

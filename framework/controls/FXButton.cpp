@@ -100,8 +100,8 @@ const TPropertyTable& FXButton::StaticProperties() {
             .Object(
                 L"CustomColors", [](const T& C) { return const_cast<FXCompleteColorSets*>(&C.FCustomColors); }, nullptr)
             .Object(
-                L"CustomButtonColors",
-                [](const T& C) { return const_cast<FXColorStateSets*>(&C.FCustomButtonColors); }, nullptr)
+                L"CustomButtonColors", [](const T& C) { return const_cast<FXColorStateSets*>(&C.FCustomButtonColors); },
+                nullptr)
             .Bool(L"Checked", &T::Checked, &T::SetChecked)
             .Bool(L"ShowText", &T::ShowText, &T::SetShowText)
             .String(L"Text", &T::Text, &T::SetText)
@@ -259,8 +259,8 @@ void FXButton::UpdateLayout() {
     if (!DisplayedImage().Enabled()) {
         // Without an icon the caption always wraps and sits in the middle vertically.
         FTextRect = FCaptionRect;
-        FTextFlags = FXTextFlags{FXTextFlag::WordWrap, FXTextFlag::VerticalCenter}.With(
-            HorizontalFlag(FLayoutHorizontal));
+        FTextFlags =
+            FXTextFlags{FXTextFlag::WordWrap, FXTextFlag::VerticalCenter}.With(HorizontalFlag(FLayoutHorizontal));
         return;
     }
     FTextFlags = FWordWrap ? FXTextFlags{FXTextFlag::WordWrap} : FXTextFlags{};
@@ -399,8 +399,7 @@ void FXButton::DrawChevron(TCanvas& Canvas, TColor TextColor) {
 // Interaction
 
 void FXButton::InteractionStateChanged(FXControlState AState) {
-    const bool blend =
-        FAnimation && HandleAllocated() && Parent() != nullptr && !Destroying() && !FAnimating;
+    const bool blend = FAnimation && HandleAllocated() && Parent() != nullptr && !Destroying() && !FAnimating;
     if (blend) {
         // Marked before the repaint, so the first frame already starts from the previous colours.
         FAnimating = true;

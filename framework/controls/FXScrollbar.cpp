@@ -43,8 +43,7 @@ const TPropertyTable& FXScrollbar::StaticProperties() {
                 L"CustomColors",
                 [](const FXScrollbar& S) { return const_cast<FXCompleteColorSets*>(&S.FCustomColors); }, nullptr)
             .Event(L"OnChange", &FXScrollbar::OnChange, &FXScrollbar::SetOnChange)
-            .Enum(L"Orientation", {L"Horizontal", L"Vertical"}, &FXScrollbar::Orientation,
-                  &FXScrollbar::SetOrientation)
+            .Enum(L"Orientation", {L"Horizontal", L"Vertical"}, &FXScrollbar::Orientation, &FXScrollbar::SetOrientation)
             .Integer(L"Min", &FXScrollbar::Min, &FXScrollbar::SetMin)
             .Integer(L"Max", &FXScrollbar::Max, &FXScrollbar::SetMax)
             .Integer(L"Position", &FXScrollbar::Position, &FXScrollbar::SetPosition)

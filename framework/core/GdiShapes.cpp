@@ -39,21 +39,19 @@ void DrawLayered(TCanvas& Canvas, const RECT& Bounds, int Overhang, const TDirec
         GdiPlus().SetSmoothingMode(graphics.get(), Gdip::SmoothingModeHighQuality);
         Draw(graphics.get(), Overhang - Bounds.left, Overhang - Bounds.top);
     }
-    Canvas.StretchDraw({Bounds.left - Overhang, Bounds.top - Overhang, Bounds.left - Overhang + width,
-                        Bounds.top - Overhang + height},
-                       layer);
+    Canvas.StretchDraw(
+        {Bounds.left - Overhang, Bounds.top - Overhang, Bounds.left - Overhang + width, Bounds.top - Overhang + height},
+        layer);
 }
 
 void FillAndFrame(GpGraphics* Graphics, GpBrush* Brush, GpPen* Pen, const RECT& Rect) {
     const int width = Rect.right - Rect.left;
     const int height = Rect.bottom - Rect.top;
     if (Brush != nullptr) {
-        GdipCheck(GdiPlus().FillRectangleI(Graphics, Brush, Rect.left, Rect.top, width, height),
-                  L"GdipFillRectangleI");
+        GdipCheck(GdiPlus().FillRectangleI(Graphics, Brush, Rect.left, Rect.top, width, height), L"GdipFillRectangleI");
     }
     if (Pen != nullptr) {
-        GdipCheck(GdiPlus().DrawRectangleI(Graphics, Pen, Rect.left, Rect.top, width, height),
-                  L"GdipDrawRectangleI");
+        GdipCheck(GdiPlus().DrawRectangleI(Graphics, Pen, Rect.left, Rect.top, width, height), L"GdipDrawRectangleI");
     }
 }
 
@@ -92,9 +90,8 @@ void GDIFillRect(TCanvas& Canvas, const RECT& Rect, TColor Color, uint8_t Alpha)
 }
 
 void GDIRectangle(TCanvas& Canvas, const RECT& Rect, GpBrush* Brush, GpPen* Pen) {
-    DrawLayered(Canvas, Rect, PenOverhang(Pen), [&](GpGraphics* Graphics, int DX, int DY) {
-        FillAndFrame(Graphics, Brush, Pen, Moved(Rect, DX, DY));
-    });
+    DrawLayered(Canvas, Rect, PenOverhang(Pen),
+                [&](GpGraphics* Graphics, int DX, int DY) { FillAndFrame(Graphics, Brush, Pen, Moved(Rect, DX, DY)); });
 }
 
 void GDIRoundRect(TCanvas& Canvas, const TRoundRect& RoundRect, GpBrush* Brush, GpPen* Pen) {

@@ -11,4 +11,3 @@
 // profile in it, the current user's main folders, every folder that holds one of those, and
 // a folder that is itself a link (junction or symbolic link) to somewhere else.
 std::wstring ProtectedFolderReason(const std::wstring& Folder);
-

@@ -42,8 +42,8 @@ std::wstring_view SetAsideFrom(std::wstring_view Name) {
 
 // The listed files by their folder (relative, with its trailing backslash, or empty), each
 // folder and name lower-cased, as the file system compares names.
-std::map<std::wstring, std::pair<std::wstring, std::set<std::wstring>>> ByFolder(
-    const std::vector<TInstalledItem>& Listed) {
+std::map<std::wstring, std::pair<std::wstring, std::set<std::wstring>>>
+ByFolder(const std::vector<TInstalledItem>& Listed) {
     std::map<std::wstring, std::pair<std::wstring, std::set<std::wstring>>> folders;
     for (const TInstalledItem& item : Listed) {
         if (item.Folder) {

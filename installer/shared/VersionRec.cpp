@@ -52,7 +52,9 @@ uint32_t ReadNumber(const std::wstring& Part, const std::wstring& Whole) {
 
 } // namespace
 
-void TVersionRec::Clear() { Major = Minor = Maintenance = Build = 0; }
+void TVersionRec::Clear() {
+    Major = Minor = Maintenance = Build = 0;
+}
 
 void TVersionRec::Parse(const std::wstring& From) {
     const std::vector<std::wstring> parts = SplitParts(From, ChooseSeparator(From));
@@ -78,8 +80,8 @@ TRelation TVersionRec::CompareTo(const TVersionRec& Version) const {
 }
 
 std::wstring TVersionRec::ToString(wchar_t Separator, bool IncludeBuild) const {
-    std::wstring text = std::to_wstring(Major) + Separator + std::to_wstring(Minor) + Separator +
-                        std::to_wstring(Maintenance);
+    std::wstring text =
+        std::to_wstring(Major) + Separator + std::to_wstring(Minor) + Separator + std::to_wstring(Maintenance);
     if (IncludeBuild) {
         text += Separator + std::to_wstring(Build);
     }

@@ -2,11 +2,11 @@
 // the first paint of a form with 50 buttons (creating them, showing the form and painting every
 // window) and one button's repaint (its face into the buffer, then onto its window). Prints the
 // median over rounds.
+#include "MedianTiming.h"
 #include "framework/controls/FXButton.h"
 #include "framework/core/ThemeManager.h"
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
-#include "MedianTiming.h"
 
 #include <windows.h>
 

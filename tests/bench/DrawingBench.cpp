@@ -2,10 +2,10 @@
 // scripts/benchmark-drawing.sh: one GDI+ rounded rectangle (filled and outlined, composed through
 // its layer) and one DrawTextRect of wrapped text. Prints the median over rounds, in
 // microseconds per call.
+#include "MedianTiming.h"
 #include "framework/core/GdiShapes.h"
 #include "framework/core/TextLayout.h"
 #include "toolkit/Bitmap.h"
-#include "MedianTiming.h"
 
 #include <windows.h>
 

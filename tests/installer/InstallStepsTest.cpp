@@ -610,8 +610,8 @@ TEST_F(InstallSteps, TheRunnerWorksOnAThreadOfItsOwnAndReportsItsProgress) {
         elsewhere = elsewhere && std::this_thread::get_id() != caller;
         APTTYPE apartment;
         APTTYPEQUALIFIER qualifier;
-        multithreaded = multithreaded && SUCCEEDED(CoGetApartmentType(&apartment, &qualifier)) &&
-                        apartment == APTTYPE_MTA;
+        multithreaded =
+            multithreaded && SUCCEEDED(CoGetApartmentType(&apartment, &qualifier)) && apartment == APTTYPE_MTA;
         events.push_back(L"start " + std::to_wstring(Step));
     };
     report.StepEnded = [&](int32_t Step, const TStepResult& Result) {

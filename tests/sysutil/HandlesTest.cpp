@@ -1,7 +1,7 @@
-#include "sysutil/DeviceContexts.h"
-#include "sysutil/GdiPlus.h"
 #include "sysutil/Handles.h"
+#include "sysutil/DeviceContexts.h"
 #include "sysutil/Exceptions.h"
+#include "sysutil/GdiPlus.h"
 
 #include <gtest/gtest.h>
 
@@ -100,8 +100,8 @@ TEST(Handles, PaintAndWindowDCsGoBackToTheirWindow) {
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = L"HandlesTestWindow";
     RegisterClassW(&windowClass);
-    const HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50,
-                                        nullptr, nullptr, windowClass.hInstance, nullptr);
+    const HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                                        nullptr, windowClass.hInstance, nullptr);
     ASSERT_NE(nullptr, window);
     InvalidateRect(window, nullptr, FALSE);
     UpdateWindow(window);

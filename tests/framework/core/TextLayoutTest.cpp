@@ -93,9 +93,9 @@ TEST_F(TextLayoutTest, TextRectOfWrappedLines) {
 TEST_F(TextLayoutTest, DrawnLinesLandWhereTheRectSays) {
     const RECT box{0, 0, 200, 120};
     const std::wstring text = L"Hello\rWorld";
-    for (const FXTextFlags flags : {FXTextFlags{FXTextFlag::WordWrap},
-                                    FXTextFlags{FXTextFlag::WordWrap, FXTextFlag::Bottom},
-                                    FXTextFlags{FXTextFlag::WordWrap, FXTextFlag::VerticalCenter}}) {
+    for (const FXTextFlags flags :
+         {FXTextFlags{FXTextFlag::WordWrap}, FXTextFlags{FXTextFlag::WordWrap, FXTextFlag::Bottom},
+          FXTextFlags{FXTextFlag::WordWrap, FXTextFlag::VerticalCenter}}) {
         FillBitmap(Surface, clWhite);
         Canvas().Brush().SetStyle(TBrushStyle::Clear);
         DrawTextRect(Canvas(), box, text, flags, 5);

@@ -513,11 +513,12 @@ TEST_F(SetupRun, ASilentRunTellsARegistryErrorInALine) {
     const std::wstring folder = WorkFolder() + L"Fetchora";
     ASSERT_EQ(RunSetup(L"-silent -user -installpath " + Quoted(folder)).ExitCode, 0u);
     const DWORD number = 7;
-    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, RecordKey.c_str(), L"DisplayVersion", REG_DWORD, &number,
-                              sizeof(number)),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegSetKeyValueW(HKEY_CURRENT_USER, RecordKey.c_str(), L"DisplayVersion", REG_DWORD, &number, sizeof(number)),
+        ERROR_SUCCESS);
     const TCommandRun run = RunDirectly(SetupFolder, L"Setup.exe", L"-silent", TOutputEnd::Read);
-    const std::wstring registryError = L"(!) Information: Windows Registry Error: Cannot read from the Windows Registry";
+    const std::wstring registryError =
+        L"(!) Information: Windows Registry Error: Cannot read from the Windows Registry";
     std::vector<std::wstring> lines = SilentLines(L"(!) Installation successfull");
     lines.insert(lines.begin(), registryError);
     EXPECT_THAT(run.Lines, ElementsAreArray(lines));
