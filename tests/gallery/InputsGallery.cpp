@@ -1,5 +1,5 @@
 #include "InputsGallery.h"
-#include "GalleryTitleBar.h"
+#include "GalleryPage.h"
 
 #include "framework/controls/FXCheckBox.h"
 #include "framework/controls/FXEdit.h"
@@ -16,14 +16,9 @@
 namespace {
 
 // Measures are at 96 DPI: the form scales itself and its controls to the screen.
-class TInputsGalleryForm : public TForm {
+class TInputsGalleryForm : public TGalleryPage {
 public:
-    explicit TInputsGalleryForm(TOwnerArg AOwner) : TForm(AOwner) {
-        SetCaption(L"Inputs gallery");
-        SetBorderStyle(TFormBorderStyle::None);
-        SetBounds(0, 0, 820, 500 + GalleryTitleBarHeight);
-        SetColor(ThemeManager().SystemColor().BackGround());
-        AddGalleryTitleBar(*this);
+    explicit TInputsGalleryForm(TOwnerArg AOwner) : TGalleryPage(AOwner, L"Inputs gallery", 500) {
         AddCheckBoxStates();
         AddRadioGroup();
         AddCheckBoxLayouts();
@@ -31,29 +26,7 @@ public:
         AddProgressBars();
     }
 
-    void Paint(TCanvas& Canvas) override {
-        Canvas.Font().SetName(L"Segoe UI");
-        Canvas.Font().SetHeight(-Scaled(13));
-        Canvas.Font().SetColor(ThemeManager().SystemColor().ForeGround());
-        Canvas.Brush().SetStyle(TBrushStyle::Clear);
-        for (const auto& [at, text] : FLabels) {
-            const int top = at.y + GalleryTitleBarHeight;
-            RECT box{Scaled(at.x), Scaled(top), Scaled(at.x + 780), Scaled(top + 20)};
-            Canvas.TextRect(box, text, DT_SINGLELINE | DT_NOPREFIX);
-        }
-    }
-
 private:
-    int Scaled(int Value) const { return MulDiv(Value, PixelsPerInch(), USER_DEFAULT_SCREEN_DPI); }
-
-    // On the form below the title bar, or inside another control.
-    template <typename T> T& Place(int Left, int Top, int Width, int Height, TWinControl* On = nullptr) {
-        auto& control = Create<T>();
-        control.SetBounds(Left, On != nullptr ? Top : Top + GalleryTitleBarHeight, Width, Height);
-        control.SetParent(On != nullptr ? On : this);
-        return control;
-    }
-
     void AddCheckBoxStates() {
         FLabels.push_back({{20, 12}, L"Check boxes: unchecked, checked, grayed; below them disabled"});
         const std::pair<FXCheckBoxState, const wchar_t*> states[] = {{FXCheckBoxState::Unchecked, L"Unchecked"},
@@ -134,8 +107,6 @@ private:
             bar.SetProgressKind(kinds[i]);
         }
     }
-
-    std::vector<std::pair<POINT, std::wstring>> FLabels;
 };
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "PanelsGallery.h"
-#include "GalleryTitleBar.h"
+#include "GalleryPage.h"
 
 #include "framework/controls/CImage.h"
 #include "framework/controls/CPanel.h"
@@ -20,15 +20,10 @@
 namespace {
 
 // Measures are at 96 DPI: the form scales itself and its controls to the screen.
-class TPanelsGalleryForm : public TForm {
+class TPanelsGalleryForm : public TGalleryPage {
 public:
-    explicit TPanelsGalleryForm(TOwnerArg AOwner) : TForm(AOwner) {
-        SetCaption(L"Panels gallery");
-        SetBorderStyle(TFormBorderStyle::None);
-        SetBounds(0, 0, 820, 440 + GalleryTitleBarHeight);
-        SetColor(ThemeManager().SystemColor().BackGround());
+    explicit TPanelsGalleryForm(TOwnerArg AOwner) : TGalleryPage(AOwner, L"Panels gallery", 440) {
         FLogo.SetResourceName(L"GALLERY_LOGO");
-        AddGalleryTitleBar(*this);
         AddPanels();
         AddImages();
         AddTextBoxes();
@@ -36,29 +31,7 @@ public:
         AddIconViews();
     }
 
-    void Paint(TCanvas& Canvas) override {
-        Canvas.Font().SetName(L"Segoe UI");
-        Canvas.Font().SetHeight(-Scaled(13));
-        Canvas.Font().SetColor(ThemeManager().SystemColor().ForeGround());
-        Canvas.Brush().SetStyle(TBrushStyle::Clear);
-        for (const auto& [at, text] : FLabels) {
-            const int top = at.y + GalleryTitleBarHeight;
-            RECT box{Scaled(at.x), Scaled(top), Scaled(at.x + 780), Scaled(top + 20)};
-            Canvas.TextRect(box, text, DT_SINGLELINE | DT_NOPREFIX);
-        }
-    }
-
 private:
-    int Scaled(int Value) const { return MulDiv(Value, PixelsPerInch(), USER_DEFAULT_SCREEN_DPI); }
-
-    // On the form below the title bar, or inside another control.
-    template <typename T> T& Place(int Left, int Top, int Width, int Height, TWinControl* On = nullptr) {
-        auto& control = Create<T>();
-        control.SetBounds(Left, On != nullptr ? Top : Top + GalleryTitleBarHeight, Width, Height);
-        control.SetParent(On != nullptr ? On : this);
-        return control;
-    }
-
     void AddPanels() {
         FLabels.push_back({{20, 12}, L"Panels: background with its caption, interior, accent lines"});
         auto& background = Place<FXPanel>(20, 40, 170, 110);
@@ -158,7 +131,6 @@ private:
     }
 
     TPicture FLogo;
-    std::vector<std::pair<POINT, std::wstring>> FLabels;
 };
 
 } // namespace
